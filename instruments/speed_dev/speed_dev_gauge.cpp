@@ -1,0 +1,105 @@
+// QUOR_SPEED_DEV: the speed deviation gauge. A narrow black strip with a small
+// pointer that slides up and down to show how far the speed lies above or below a
+// reference speed, limited to 15 units either way. No buttons, no link to the GPS.
+#include <cstdint>
+
+#include "panel/panel_services.h"
+
+TERVANE_MODULE_EXPORT GaugeImportTable ImportTable;
+TERVANE_MODULE_EXPORT GaugeLinkage Linkage;
+static PanelServices* Host() { return ImportTable.services; }
+
+static constexpr double kLimit = 15.0;  // largest deviation shown, either way
+
+// The reference speed: a stand-alone record of the module (token 0x74), bound at
+// install and read at the start of every update, before the elements run.
+static ModuleVar reference = {0x74, nullptr, 0, {0.0}, {}};
+
+extern ImageElement strip;
+extern MouseRect mouseRects[];
+extern GaugeHeader gaugeHeader;
+
+// The pointer's slider routine: speed (its own source record, token 0x3D) minus
+// the reference, limited to +-15; the limits themselves pass unchanged.
+static double SpeedDeviationValue(ModuleVar* speed) {
+  double d = speed->value.real - reference.value.real;
+  if (d > kLimit) return kLimit;
+  if (d < -kLimit) return -kLimit;
+  return d;
+}
+
+static void ModuleStartStop() {}
+
+static void GaugeQuery() { Host()->QueryElements(&strip.base); }
+
+static void GaugeInstall(uint32_t argument) {
+  Host()->BindVariable(&reference);
+  Host()->InstallElements(&strip.base, argument);
+  Host()->InstallMouseRects(mouseRects, &gaugeHeader, static_cast<char*>(strip.word15) + 4);
+  Host()->RegisterMouseRects(mouseRects, &gaugeHeader);
+}
+
+static void GaugeInit() { Host()->InitElements(&strip.base); }
+
+static void GaugeUpdate() {
+  Host()->ReadVariable(&reference);
+  Host()->UpdateElements(&strip.base);
+}
+
+static void GaugeGenerate(uint32_t argument) { Host()->GenerateElements(&strip.base, argument); }
+static void GaugeDraw() { Host()->PlotElements(&strip.base); }
+
+static void GaugeKill() {
+  Host()->UnregisterMouseRects(mouseRects, &gaugeHeader);
+  Host()->KillElements(&strip.base);
+}
+
+// ---- Gauge records ----
+
+enum : int32_t { kStripBitmap = 4096, kPointerBitmap = 4112 };
+
+static const FailurePair failures[] = {{1, 2}, {0, 0}};
+
+// At rest the pointer's centre lies at row 36; +15 lifts it 25.5 pixels.
+static SliderElement pointer = {
+    {kSliderElement, kPointerBitmap, 4, 33, 0, 0, 0, 0, &gaugeHeader, 0, nullptr, nullptr, 7},
+    {},
+    {0, nullptr, 0, {0.0}, {}},
+    nullptr,
+    0.0,  // no horizontal part
+    {0x3D, nullptr, 0, {0.0}, {}},
+    SpeedDeviationValue,
+    -1.7,  // vertical: speed
+    {}};
+
+static GaugeElement* stripChildren[] = {&pointer.base, nullptr};
+
+ImageElement strip = {
+    {kImageElement, kStripBitmap, 0, 0, 0, 0, 0, 0, &gaugeHeader, 0, stripChildren, failures, 7},
+    {},
+    nullptr,
+    {}};
+static GaugeElement* headCell = &strip.base;
+
+MouseRect mouseRects[] = {
+    {kMouseGaugeEntry, 0, 0, 0, 0, kCursorNone, 0, kMouseEventMask, 0, nullptr, 0},
+    {kMouseGaugeClose, 0, 0, 0, 0, kCursorNone, 0, kMouseEventMask, 0, nullptr, 0},
+    {kMouseListEnd, 0, 0, 0, 0, kCursorNone, 0, 0, 0, nullptr, 0},
+};
+
+GaugeHeader gaugeHeader = {kGaugeHeaderMagic,
+                           "QUOR_SPEED_DEV",
+                           &headCell,
+                           GaugeQuery,
+                           GaugeInstall,
+                           GaugeInit,
+                           GaugeUpdate,
+                           GaugeGenerate,
+                           GaugeDraw,
+                           GaugeKill,
+                           0,
+                           14,
+                           {}};
+
+GaugeLinkage Linkage = {kLinkageModuleId, ModuleStartStop, ModuleStartStop, {}, &gaugeHeader, 0};
+GaugeImportTable ImportTable = {kImportPanelServicesId, nullptr, 0, 0};
