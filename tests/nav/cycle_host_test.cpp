@@ -260,6 +260,34 @@ TEST_F(CycleInHost, ArrivalActions) {
   EXPECT_EQ(Status(g).substr(0, 8), "A0 C0 V0");
 }
 
+// The autopilot switched off in the simulator while coupled ends the coupling at
+// the next cycle, and the record published then says so. Switching the autopilot
+// back on does not bring the GPS steering back: no heading hold, no heading bug.
+TEST_F(CycleInHost, AutopilotOffEndsTheCouplingForGood) {
+  host::Gauge& g = Start({{45.0, 7.0}, {46.0, 7.0}});
+  Place(44.5, 7.0);
+  panel->Sim().Set(0x67, 1);
+  Cycle();
+  ASSERT_TRUE(panel->Click(g, kCoupleX, kButtonY));
+  Cycle();
+  ASSERT_EQ(Status(g).substr(0, 5), "A0 C1");
+  ASSERT_EQ(Word(TERVANE_COM_AT(headingCoupled)), 1);
+
+  panel->Sim().Set(0x67, 0);
+  Cycle();
+  EXPECT_EQ(Status(g).substr(0, 5), "A0 C0");
+  EXPECT_EQ(Word(TERVANE_COM_AT(headingCoupled)), 0);
+
+  panel->Sim().Set(0x67, 1);
+  panel->Sim().Set(0x6A, 0);  // heading hold off: a coupled unit would switch it on
+  size_t from = panel->KeyEvents().size();
+  Cycle();
+  Cycle();
+  EXPECT_EQ(KeysSince(from), KeyList{});
+  EXPECT_EQ(Status(g).substr(0, 5), "A0 C0");
+  EXPECT_EQ(Word(TERVANE_COM_AT(headingCoupled)), 0);
+}
+
 // A reload request is taken when none is pending; a second one while the first is
 // pending is not taken, and the next publication writes 0 over it: it is lost.
 TEST_F(CycleInHost, ReloadRequestWhilePendingIsLost) {
@@ -284,7 +312,8 @@ TEST_F(CycleInHost, ReloadRequestWhilePendingIsLost) {
 }
 
 // A leg request is clamped to the program: 150 of 12 legs makes the last leg
-// active, -3 the first. The coupling word asks for a toggle.
+// active, -3 the first; 12, the empty entry just after the program, is the last
+// leg too, and 11 is taken as it is. The coupling word asks for a toggle.
 TEST_F(CycleInHost, LegRequestsAreClamped) {
   std::vector<Point> points;
   for (int i = 0; i < 12; ++i) points.push_back({45.0 + i * 0.1, 7.0});
@@ -294,7 +323,8 @@ TEST_F(CycleInHost, LegRequestsAreClamped) {
   struct Request {
     int32_t leg, coupled;
     int32_t active;
-  } requests[] = {{150, 0, 11}, {-3, 0, 0}, {5, 0, 5}, {INT32_MIN, 0, 0}, {INT32_MAX, 1, 11}};
+  } requests[] = {{150, 0, 11}, {-3, 0, 0},        {12, 0, 11},       {5, 0, 5},
+                  {11, 0, 11},  {INT32_MIN, 0, 0}, {INT32_MAX, 1, 11}};
   for (const Request& r : requests) {
     SCOPED_TRACE(r.leg);
     Write(TERVANE_COM_AT(activeLeg), r.leg);
