@@ -58,6 +58,64 @@ TEST(IpcProbeProgram, TheConsoleShowsTheUnitEverySecondAndTakesCommands) {
   EXPECT_EQ(probe.Wait(10), kExitNormal) << probe.output();
 }
 
+// Every command of the console, by the request words it leaves in COM_AREA. The
+// unit stands on leg 4 of 12; the three request words start each command at a
+// value no command writes, so a word a command must not touch shows it untouched.
+// The legs and the coupling carry over from one command to the next, as they do
+// for a user. Names are taken in any case and with blanks round them.
+TEST(IpcProbeProgram, EveryConsoleCommandWritesItsRequestWords) {
+  constexpr int32_t kUntouched = -7;
+  FakeUnit unit;
+  ASSERT_TRUE(unit.ok());
+  ComArea start = RunningRecord(3, 12, 9);
+  start.reloadRequest = start.legRequest = start.powerFailRequest = kUntouched;
+  unit.Publish(start);
+  ChildProcess probe({kProbe, "--text"});
+  ASSERT_TRUE(probe.WaitForOutput("commands:", 10)) << probe.output();
+  probe.Write("link\n");
+  ASSERT_TRUE(probe.WaitForOutput("[GPS ONLINE]", 5)) << probe.output();
+
+  size_t seen = probe.output().size();
+  probe.Write("?\n");
+  EXPECT_TRUE(probe.WaitForOutput("commands: link, unlink", 5, seen)) << probe.output();
+  EXPECT_EQ(probe.output().find("unknown command", seen), std::string::npos);
+
+  struct Row {
+    const char* command;
+    int32_t activeLeg, coupled, reload, legRequest, powerFail;
+  };
+  const int32_t u = kUntouched;
+  const Row rows[] = {
+      {"next", 4, 0, u, 1, u},   {"+", 5, 0, u, 1, u},        {"prev", 4, 0, u, 1, u},
+      {"-", 3, 0, u, 1, u},      {"couple", 3, 1, u, 1, u},   {"reload", 3, 1, 1, u, u},
+      {"power", 3, 1, u, u, 1},  {" POWER\t", 3, 1, u, u, 0}, {"unlink", 3, 1, u, u, u},
+      {"reload", 3, 1, u, u, u},  // unlinked: requests write nothing
+      {"link", 3, 1, u, u, u},   {"Reload ", 3, 1, 1, u, u},
+  };
+  int n = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    for (size_t word : {TERVANE_COM_AT(reloadRequest), TERVANE_COM_AT(legRequest),
+                        TERVANE_COM_AT(powerFailRequest)})
+      unit.SetWord(word, kUntouched);
+    // The console takes its lines in order: once the marker line is answered, the
+    // command before it has written its words.
+    std::string marker = "mark" + std::to_string(++n);
+    seen = probe.output().size();
+    probe.Write(std::string(row.command) + "\n" + marker + "\n");
+    ASSERT_TRUE(probe.WaitForOutput("unknown command '" + marker + "'", 5, seen))
+        << probe.output().substr(seen);
+    EXPECT_EQ(probe.output().find("not available", seen), std::string::npos);
+    EXPECT_EQ(unit.Word(TERVANE_COM_AT(activeLeg)), row.activeLeg);
+    EXPECT_EQ(unit.Word(TERVANE_COM_AT(headingCoupled)), row.coupled);
+    EXPECT_EQ(unit.Word(TERVANE_COM_AT(reloadRequest)), row.reload);
+    EXPECT_EQ(unit.Word(TERVANE_COM_AT(legRequest)), row.legRequest);
+    EXPECT_EQ(unit.Word(TERVANE_COM_AT(powerFailRequest)), row.powerFail);
+  }
+  probe.Write("exit\n");
+  EXPECT_EQ(probe.Wait(10), kExitNormal) << probe.output();
+}
+
 TEST(IpcProbeProgram, LinkWithoutAUnitPrintsTheMessageAndTheEndOfInputQuits) {
   ChildProcess probe({kProbe, "--text"});
   probe.Write("link\n");
