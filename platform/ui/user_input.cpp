@@ -131,7 +131,10 @@ void Enter(Dialog* dialog) {
   int focus = dialog->focus;
   if (focus >= 0 &&
       (At(dialog, focus).kind == kPushButton || At(dialog, focus).kind == kDefPushButton)) {
-    id = At(dialog, focus).id;  // a focused push button is the default while it has the focus
+    // A focused push button is the default while it has the focus, which it keeps
+    // when it is disabled; disabled, it takes no Enter.
+    if (!Live(dialog, focus)) return;
+    id = At(dialog, focus).id;
   } else {
     for (size_t i = 0; i < dialog->controls.size(); ++i) {
       if (dialog->controls[i].kind != kDefPushButton) continue;

@@ -304,6 +304,55 @@ TEST_F(UiHeadless, EnterWithoutADefaultButtonSendsTheOkId) {
   EXPECT_EQ(td::log.front(), "cmd 1 clicked");
 }
 
+// The first focus goes to the first tab stop that is enabled once kInit has run:
+// one the template disables and those the procedure disables are passed over.
+TEST_F(UiHeadless, TheFirstFocusSkipsDisabledControls) {
+  struct Case {
+    std::vector<int> disabled;
+    int focused;  // 0: none
+  };
+  const Case cases[] = {
+      {{}, td::kGatedSecond},
+      {{td::kGatedSecond}, td::kGatedThird},
+      {{td::kGatedSecond, td::kGatedThird}, td::kGatedApply},
+      {{td::kGatedSecond, td::kGatedThird, td::kGatedApply}, td::kGatedOk},
+      {{td::kGatedSecond, td::kGatedThird, td::kGatedApply, td::kGatedOk}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.focused);
+    td::disabledAtInit = c.disabled;
+    int focused = -1;
+    ui::headless::OnDialog("Gated", [&](User& u) {
+      focused = u.Focused();
+      ui::EndDialog(u.dialog(), 0);
+    });
+    EXPECT_EQ(ui::RunModalDialog(td::kGatedTemplate, td::GatedProc, nullptr), 0);
+    EXPECT_EQ(focused, c.focused);
+  }
+}
+
+// Enter never presses a disabled button: not the template's default button, and
+// not a push button that disabled itself while it had the focus (the focus stays
+// on it, and a focused push button is the default while it has the focus).
+TEST_F(UiHeadless, EnterNeverPressesADisabledDefaultButton) {
+  ui::headless::OnDialog("Gated", [](User& u) {
+    ui::EnableItem(u.dialog(), td::kGatedOk, false);
+    u.Enter();  // in an edit: the default button is disabled
+    EXPECT_FALSE(u.Ended());
+    ui::EnableItem(u.dialog(), td::kGatedOk, true);
+    EXPECT_TRUE(u.Click(td::kGatedApply));
+    EXPECT_FALSE(u.Enabled(td::kGatedApply));
+    EXPECT_EQ(u.Focused(), td::kGatedApply);
+    u.Enter();  // on the disabled Apply
+    EXPECT_FALSE(u.Ended());
+    u.Focus(td::kGatedThird);
+    u.Enter();  // the default button, enabled again
+    EXPECT_TRUE(u.Ended());
+  });
+  EXPECT_EQ(ui::RunModalDialog(td::kGatedTemplate, td::GatedProc, nullptr), td::kGatedOk);
+  EXPECT_EQ(td::log, (std::vector<std::string>{"cmd 31 lost", "cmd 33 clicked", "cmd 34 clicked"}));
+}
+
 TEST_F(UiHeadless, RadioButtonsUncheckOnlyTheirOwnGroup) {
   Run([](User& u) {
     u.Click(td::kSouth);

@@ -163,6 +163,32 @@ TEST_F(UiQt, EnterWithoutADefaultButtonDoesNotClickAnything) {
   EXPECT_EQ(td::log, (std::vector<std::string>{"cmd 1 clicked", "cmd 10 lost", "cmd 11 clicked"}));
 }
 
+// The window's keys come to the same rule as the headless ones: Enter never presses
+// a disabled default button, nor a focused push button that disabled itself.
+TEST_F(UiQt, EnterNeverPressesADisabledDefaultButton) {
+  int result = Run(
+      [](ui::Dialog* d, QDialog* window) {
+        // The first focus passed over the edit the template disables.
+        EXPECT_EQ(ui::FocusedItem(d), td::kGatedSecond);
+        EXPECT_EQ(window->focusWidget(), ui_qt::ControlWidget(d, td::kGatedSecond));
+        ui::EnableItem(d, td::kGatedOk, false);
+        QTest::keyClick(ui_qt::ControlWidget(d, td::kGatedSecond), Qt::Key_Return);
+        EXPECT_FALSE(d->ended);
+        ui::EnableItem(d, td::kGatedOk, true);
+        Click(d, td::kGatedApply);
+        EXPECT_FALSE(ui_qt::ControlWidget(d, td::kGatedApply)->isEnabled());
+        EXPECT_EQ(ui::FocusedItem(d), td::kGatedApply);
+        QTest::keyClick(window, Qt::Key_Return);
+        EXPECT_FALSE(d->ended);
+        QWidget* third = ui_qt::ControlWidget(d, td::kGatedThird);
+        QTest::mouseClick(third, Qt::LeftButton);
+        QTest::keyClick(third, Qt::Key_Return);  // the default button, enabled again
+      },
+      td::kGatedTemplate, td::GatedProc);
+  EXPECT_EQ(result, td::kGatedOk);
+  EXPECT_EQ(td::log, (std::vector<std::string>{"cmd 31 lost", "cmd 33 clicked", "cmd 34 clicked"}));
+}
+
 TEST_F(UiQt, RowClicksSelectAndFocusThroughTheModel) {
   Run([](ui::Dialog* d, QDialog*) {
     auto* list = qobject_cast<QTreeWidget*>(ui_qt::ControlWidget(d, td::kList));

@@ -76,6 +76,26 @@ const ui::DialogTemplate kPlainTemplate = {"Plain",
                                            kPlainControls,
                                            int(std::size(kPlainControls))};
 
+static const ui::ControlTemplate kGatedControls[] = {
+    {kGatedFirst, ui::kEdit, "", 10, 10, 60, 12, ui::kTabStop | ui::kDisabled},
+    {kGatedSecond, ui::kEdit, "", 10, 26, 60, 12, ui::kTabStop},
+    {kGatedThird, ui::kEdit, "", 10, 42, 60, 12, ui::kTabStop},
+    {kGatedApply, ui::kPushButton, "Apply", 80, 10, 42, 15, ui::kTabStop},
+    {kGatedOk, ui::kDefPushButton, "OK", 80, 28, 42, 15, ui::kTabStop},
+};
+
+const ui::DialogTemplate kGatedTemplate = {"Gated",
+                                           "Gated",
+                                           130,
+                                           60,
+                                           "MS Sans Serif",
+                                           8,
+                                           ui::kDialogCaption | ui::kDialogSysMenu,
+                                           kGatedControls,
+                                           int(std::size(kGatedControls))};
+
+std::vector<int> disabledAtInit;
+
 static int rowData[5];
 
 static bool NestedProc(ui::Dialog* dialog, const ui::Message& message) {
@@ -176,8 +196,24 @@ bool PlainProc(ui::Dialog* dialog, const ui::Message& m) {
   return false;
 }
 
+bool GatedProc(ui::Dialog* dialog, const ui::Message& m) {
+  switch (m.kind) {
+    case ui::kInit:
+      for (int id : disabledAtInit) ui::EnableItem(dialog, id, false);
+      return true;
+    case ui::kCommand:
+      log.push_back("cmd " + std::to_string(m.id) + " " + CodeName(m));
+      if (m.id == kGatedApply) return ui::EnableItem(dialog, kGatedApply, false);
+      if (m.id == kGatedOk) return ui::EndDialog(dialog, kGatedOk);
+      return false;
+    default:
+      return false;
+  }
+}
+
 void Reset() {
   log.clear();
+  disabledAtInit.clear();
   handleClose = false;
   disableAddOnLeave = false;
 }

@@ -34,6 +34,18 @@ extern const ui::DialogTemplate kTemplate;        // "TestDialog"
 extern const ui::DialogTemplate kNestedTemplate;  // "Nested": OK (1) ends it with 5
 extern const ui::DialogTemplate kPlainTemplate;   // "Plain": one edit, no default button
 
+// "Gated": controls that the template or the procedure disable. Every control is a
+// tab stop; Apply disables itself when clicked, OK ends the dialog with kGatedOk.
+enum GatedId {
+  kGatedFirst = 30,   // edit, disabled by the template
+  kGatedSecond = 31,  // edit
+  kGatedThird = 32,   // edit
+  kGatedApply = 33,   // push button
+  kGatedOk = 34,      // default button
+};
+extern const ui::DialogTemplate kGatedTemplate;
+extern std::vector<int> disabledAtInit;  // what GatedProc disables at kInit
+
 // What the procedure saw, one line per message: "init", "cmd 101 lost",
 // "cmd 200 clicked", "notify 400 dblclick row 2 focused 2 selected 2", "timer 1",
 // "close", "destroy", "nested -1", "box 2".
@@ -43,6 +55,7 @@ extern bool disableAddOnLeave;  // kName losing focus disables Add
 
 bool Proc(ui::Dialog* dialog, const ui::Message& message);
 bool PlainProc(ui::Dialog* dialog, const ui::Message& message);
+bool GatedProc(ui::Dialog* dialog, const ui::Message& message);
 void Reset();
 
 }  // namespace testdialog
