@@ -54,8 +54,8 @@ void CaptionDatabaseButtons(ui::Dialog* dialog) {
 }
 
 // "SettingDialog": slot i (0-based) has its name in edit 1051 + 2i and its key in
-// edit 1052 + 2i. Neither OK nor Cancel carries a standard id, so Enter and Escape
-// do nothing.
+// edit 1052 + 2i. Only the edits are tab stops and neither OK nor Cancel carries a
+// standard id, so Enter and Escape do nothing.
 enum SettingDialogId : int {
   kSettingOk = 1075,
   kSettingCancel = 1076,
@@ -74,8 +74,8 @@ using namespace ui;
   }
 
 static const ControlTemplate kSettingControls[] = {
-    {kSettingOk, kPushButton, "OK", 274, 126, 42, 17, kTabStop},
-    {kSettingCancel, kPushButton, "Cancel", 231, 126, 42, 17, kTabStop},
+    {kSettingOk, kPushButton, "OK", 274, 126, 42, 17, 0},
+    {kSettingCancel, kPushButton, "Cancel", 231, 126, 42, 17, 0},
     {kNoId, kGroupBox, "First six buttons line (FS98)", 4, 7, 154, 116, 0},
     {kNoId, kStaticText, "Button name", 10, 17, 60, 8, 0},
     {kNoId, kStaticText, "Database filename key", 74, 17, 80, 8, 0},

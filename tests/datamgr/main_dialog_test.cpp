@@ -1,0 +1,177 @@
+// The main dialog as a user meets it: what opening shows with and without a GPS
+// memory file, the only way out (OK, also by Enter), the confirmation of a
+// modified program, the current directory given back, a state that never survives
+// from one opening to the next, and the library's single export.
+#include <array>
+#include <cstdio>
+
+#include "datamgr_fixture.h"
+#include "sys/paths.h"
+#include "ui/list_view.h"
+
+namespace dmtest {
+namespace {
+
+using ui::headless::MessageBoxes;
+
+class MainDialog : public DataManagerTest {};
+
+TEST_F(MainDialog, OpensWithoutGpsMemoryShowingTheIoMessageOnceAndNoData) {
+  int result = Run([](User& u) {
+    EXPECT_EQ(u.Title(), "Tervane data's Manager - V1.61");
+    EXPECT_EQ(u.Text(kStatus), "NO DATA");
+    EXPECT_EQ(u.RowCount(kLegList), 0);
+    // Only Add among the program buttons; Load and New Program stay enabled.
+    EXPECT_EQ(ProgramButtons(u), (std::vector<bool>{true, false, false, false, false, false}));
+    EXPECT_TRUE(u.Enabled(kLoadProgram));
+    EXPECT_TRUE(u.Enabled(kNewProgram));
+    EXPECT_TRUE(u.Checked(kEast));
+    EXPECT_TRUE(u.Checked(kNorth));
+    EXPECT_FALSE(u.Visible(kBusyNotice));
+    EXPECT_EQ(u.ColumnCount(kDatabaseList), 0);
+    EXPECT_EQ(u.Focused(), kIdent);  // the first tab stop
+    u.Click(kOk);
+  });
+  EXPECT_EQ(result, 1);
+  ASSERT_EQ(MessageBoxes().size(), 1u);
+  EXPECT_EQ(MessageBoxes()[0].text, kIoMessage);
+  EXPECT_EQ(MessageBoxes()[0].caption, "ERROR from TervData");
+  EXPECT_EQ(MessageBoxes()[0].flags, unsigned(ui::kMbOk | ui::kMbIconExclamation));
+  EXPECT_EQ(MessageBoxes()[0].owner, "MainDialog");
+}
+
+TEST_F(MainDialog, OpensWithAFullGpsMemory) {
+  WriteGpsMemory(Legs(kMaxLegs));
+  Run([](User& u) {
+    EXPECT_EQ(u.RowCount(kLegList), 99);
+    EXPECT_EQ(u.Row(kLegList, 98), (std::vector<std::string>{"POINT 99", "P99", "99"}));
+    EXPECT_EQ(u.Text(kStatus), "ACTUAL GPS MEMORY");
+    // Add, Insert and Load to GPS disabled; Update, Delete and Save enabled.
+    EXPECT_EQ(ProgramButtons(u), (std::vector<bool>{false, false, true, true, true, false}));
+    EXPECT_EQ(u.ColumnHeader(kLegList, 0), "Name");
+    EXPECT_EQ(u.ColumnWidth(kLegList, 0), 155);
+    EXPECT_EQ(u.ColumnAlignment(kLegList, 1), ui::kAlignCentre);
+    EXPECT_EQ(u.ColumnHeader(kLegList, 2), "Rank");
+    u.Click(kOk);
+  });
+  EXPECT_TRUE(MessageBoxes().empty());
+}
+
+TEST_F(MainDialog, EditLimitsBoundTyping) {
+  Run([](User& u) {
+    const std::array<std::pair<int, int>, 8> limits = {{{kIdent, 5},
+                                                        {kName, 20},
+                                                        {kLonDeg, 3},
+                                                        {kLonMin, 2},
+                                                        {kLonSec, 2},
+                                                        {kLatDeg, 2},
+                                                        {kLatMin, 2},
+                                                        {kLatSec, 2}}};
+    for (auto [id, limit] : limits) EXPECT_EQ(u.Limit(id), limit) << id;
+    EXPECT_FALSE(u.Type(kLonDeg, "1a2"));  // digits only
+    EXPECT_EQ(u.Text(kLonDeg), "12");
+    u.Click(kOk);
+  });
+}
+
+TEST_F(MainDialog, EscapeAndTheCloseBoxDoNothingEnterActsAsOk) {
+  Run([](User& u) {
+    u.Escape();
+    EXPECT_FALSE(u.Ended());
+    u.Close();
+    EXPECT_FALSE(u.Ended());
+    u.Focus(kName);
+    u.Enter();
+    EXPECT_TRUE(u.Ended());
+    EXPECT_EQ(u.Result(), 0);
+  });
+}
+
+TEST_F(MainDialog, OkAsksBeforeDiscardingAModifiedProgram) {
+  Run([](User& u) {
+    TypeLeg(u, kZurich);
+    u.Click(kAdd);
+    ui::headless::AnswerMessageBox(ui::kIdCancel);
+    u.Click(kOk);
+    EXPECT_FALSE(u.Ended());
+    EXPECT_EQ(u.RowCount(kLegList), 1);
+    EXPECT_EQ(u.Text(kStatus), "NEW OR MODIFIED DATA");
+    ui::headless::AnswerMessageBox(ui::kIdOk);
+    u.Click(kOk);
+    EXPECT_TRUE(u.Ended());
+  });
+  ASSERT_EQ(MessageBoxes().size(), 3u);  // the opening's IO message, then the two questions
+  EXPECT_EQ(MessageBoxes()[1].text, kDiscardMessage);
+  EXPECT_EQ(MessageBoxes()[1].caption, "INFO from TervData");
+  EXPECT_EQ(MessageBoxes()[1].flags, unsigned(ui::kMbOkCancel));
+}
+
+TEST_F(MainDialog, ClosingGivesBackTheStartDirectoryAfterAFileDialogMovedIt) {
+  fs::path elsewhere = Dir() / "elsewhere";
+  fs::create_directories(elsewhere);
+  WriteGpsMemory(Legs(2));
+  Run([&](User& u) {
+    ui::headless::AnswerFileDialog((elsewhere / "trip.prg").string());
+    u.Click(kSaveProgram);
+    EXPECT_EQ(fs::current_path(), elsewhere);  // the file dialog moved it
+    u.Click(kOk);
+  });
+  EXPECT_EQ(fs::current_path(), Dir());
+}
+
+TEST_F(MainDialog, EveryOpeningStartsFresh) {
+  WriteGpsMemory(Legs(3));
+  Run([&](User& u) {
+    ui::headless::AnswerFileDialog((Dir() / "TERVANE/first.prg").string());
+    u.Click(kNewProgram);  // the file dialogs now open in TERVANE/ proposing first.prg
+    EXPECT_EQ(u.Text(kStatus), "NO DATA");
+    TypeLeg(u, kZurich);
+    u.Click(kAdd);  // modified
+    u.Click(kNavaids);
+    u.Click(1041);  // a database chosen
+    CloseConfirming(u);
+  });
+  Run([&](User& u) {
+    EXPECT_EQ(u.RowCount(kLegList), 3);  // the file was not touched by New Program
+    EXPECT_EQ(u.Text(kStatus), "ACTUAL GPS MEMORY");
+    EXPECT_FALSE(u.Checked(kNavaids));
+    EXPECT_FALSE(u.Enabled(1038));
+    EXPECT_EQ(u.Text(kIdent), "");
+    u.Click(kAirports);  // the first kind click enables the database buttons again
+    EXPECT_TRUE(u.Enabled(1038));
+    ui::headless::CancelFileDialog();
+    u.Click(kLoadProgram);  // not modified: no question first
+    u.Click(kOk);
+    EXPECT_TRUE(u.Ended());
+  });
+  const auto& dialogs = ui::headless::FileDialogs();
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[1].folder, (Dir() / "TERVANE/Programs/").string());
+  EXPECT_EQ(dialogs[1].proposedName, "NoName.prg");
+}
+
+TEST_F(MainDialog, FailsCleanlyWhenTheDialogCannotBeShown) {
+  // No script for the dialog: the headless layer cannot show it.
+  ui::headless::SetProblemHandler([](const std::string&) {});
+  EXPECT_EQ(OpenWithoutScript(), 0);
+  EXPECT_FALSE(fs::exists(Dir() / "TervData.ini"));
+}
+
+TEST_F(MainDialog, TheLibraryExportsOnlyOpenMainDialog) {
+  std::string command =
+      "nm -D --defined-only " + std::string(std::getenv("TERVANE_SIM_DIR")) + "/TervData.so";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::vector<std::string> symbols;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    symbols.push_back(text.substr(text.rfind(' ') + 1));
+  }
+  ASSERT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(symbols, std::vector<std::string>{"OpenMainDialog"});
+}
+
+}  // namespace
+}  // namespace dmtest
