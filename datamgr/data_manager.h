@@ -11,17 +11,21 @@
 //   program_table.cpp         FillLegList, ShiftLegs, Add, Insert, Update, Delete
 //   program_files.cpp         Load Program, New Program, Save Program, Load to GPS
 //   configuration.cpp         TervData.ini and the captions of the database buttons
+//   database_records.cpp      database files read into chains of records
 //   database_view.cpp         the kind and database buttons and the database list
 //
 // Invariants of DataManagerState, asserted where they are relied on:
 //   (1) 0 <= legCount <= kMaxLegs, and the leg list shows exactly legs 0..legCount-1;
 //   (2) fieldInError and refocusField are 0 or the id of one of the six coordinate
 //       fields;
-//   (3) startDirectory, databaseFolder and programFolder end in '/'.
+//   (3) startDirectory, databaseFolder and programFolder end in '/';
+//   (4) the database list's rows point into the chain of shownKind, so a chain is
+//       released only after the list was emptied.
 #pragma once
 
 #include <string>
 
+#include "database_records.h"
 #include "engine/program_records.h"
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
@@ -96,7 +100,16 @@ struct DataManagerState {
   DatabaseSlot slots[kDatabaseSlots];  // the database buttons, Button1..Button12
   int selectedDatabaseButton;          // 1038..1049, 0 = none
   bool databaseButtonsEnabled;         // the twelve buttons were enabled by a kind button
-  bool databaseListFilled;             // the database list holds rows
+  std::string airportsPath;            // files of the chosen button
+  std::string navaidsPath;
+  std::string loadedAirportsPath;  // file whose records `airports` holds ("" for none)
+  std::string loadedNavaidsPath;
+  DatabaseChain airports;   // records of loadedAirportsPath (4)
+  DatabaseChain navaids;    // records of loadedNavaidsPath (4)
+  bool databaseListFilled;  // the database list holds rows
+  int databaseColumnCount;  // columns of the database list
+  DatabaseKind shownKind;   // what the database list shows
+  ProgramLeg stagingLeg;    // a database record on its way into the leg editor
 
   bool modified;          // the program changed since loaded, saved or sent to the GPS
   bool matchesGpsMemory;  // no transfer to the GPS memory is needed; Load to GPS disabled
@@ -147,6 +160,7 @@ void CaptionDatabaseButtons(ui::Dialog* dialog);
 void RunSettingDialog(ui::Dialog* dialog);
 
 // Databases (database_view.cpp).
+bool SelectDatabase(ui::Dialog* dialog, int id);
 void ChooseDatabaseKind(ui::Dialog* dialog, int id);
 void ChooseDatabase(ui::Dialog* dialog, int id);
 void TransferDatabaseRecord(ui::Dialog* dialog);

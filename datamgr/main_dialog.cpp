@@ -47,6 +47,9 @@ TERVANE_MODULE_EXPORT int32_t OpenMainDialog() {
   // The owner is the caller's active window (nullptr), which the dialog disables
   // while it runs.
   int result = ui::RunModalDialog(kMainDialog, MainDialogProc, nullptr);
+  // Closing released the records; a dialog ended any other way must not leak them.
+  FreeDatabaseRecords(&dm.airports);
+  FreeDatabaseRecords(&dm.navaids);
   dm = DataManagerState{};  // nothing of this opening is left behind
   return result == -1 ? 0 : 1;
 }
