@@ -73,8 +73,11 @@ TEST_F(DatabaseView, EachKindShowsItsFileAndIsReadAgainOnlyAfterAnotherButton) {
     EXPECT_EQ(u.Cell(kDatabaseList, 0, 0), "DETLING");
     u.Click(kAirports);
     EXPECT_EQ(u.Cell(kDatabaseList, 0, 0), "LONDON HEATHROW");  // no file read
-    u.Click(kEuropa);                                           // the chosen button again: nothing
+    u.ClickRow(kDatabaseList, 1);
+    u.Click(kEuropa);    // the chosen button again: nothing
+    u.Click(kAirports);  // the shown kind again: nothing either
     EXPECT_EQ(u.Cell(kDatabaseList, 0, 0), "LONDON HEATHROW");
+    EXPECT_EQ(u.SelectedRow(kDatabaseList), 1);  // the list was not filled anew
     u.Click(kAfrica);
     EXPECT_EQ(u.Cell(kDatabaseList, 0, 0), "CAIRO");
     u.Click(kEuropa);
