@@ -11,6 +11,7 @@
 #include "engine/shared_areas.h"
 #include "flight_summary.h"
 #include "host.h"
+#include "scenario_reading.h"
 #include "sim_state.h"
 #include "sys/shared_area.h"
 #include "sys/text_codec.h"
@@ -18,11 +19,9 @@
 namespace host {
 
 using nlohmann::json;
-
-[[noreturn]] static void Fail(const std::string& path, const std::string& key,
-                              const std::string& problem) {
-  throw ScenarioError(path + ": " + key + ": " + problem);
-}
+using reading::Fail;
+using reading::Integer;
+using reading::RefuseUnknownKeys;
 
 static std::map<uint32_t, double> ParseVariables(const json& object, const std::string& path,
                                                  const std::string& key) {
@@ -39,25 +38,11 @@ static std::map<uint32_t, double> ParseVariables(const json& object, const std::
   return out;
 }
 
-static int64_t Integer(const json& j, const std::string& path, const std::string& key, int64_t lo,
-                       int64_t hi) {
-  if (!j.is_number_integer()) Fail(path, key, "must be a whole number");
-  int64_t v = j.get<int64_t>();
-  if (v < lo || v > hi)
-    Fail(path, key, "must lie between " + std::to_string(lo) + " and " + std::to_string(hi));
-  return v;
-}
-
-// Refuses the first key of `object` that is not among `known`, so that a typing
-// error in a scenario never passes silently.
-template <size_t N>
-static void RefuseUnknownKeys(const json& object, const char* (&known)[N], const std::string& path,
-                              const std::string& prefix) {
-  for (auto it = object.begin(); it != object.end(); ++it) {
-    const std::string& key = it.key();
-    if (std::none_of(known, known + N, [&](const char* k) { return key == k; }))
-      Fail(path, prefix + key, "unknown key");
-  }
+// A bound as a reader writes it: 90, -2000, 359.999999.
+static std::string Decimal(double v) {
+  std::ostringstream out;
+  out << std::setprecision(10) << v;
+  return out.str();
 }
 
 static double Number(const json& object, const char* key, double fallback, double lo, double hi,
@@ -67,8 +52,7 @@ static double Number(const json& object, const char* key, double fallback, doubl
   if (!v.is_number()) Fail(path, prefix + "." + key, "must be a number");
   double d = v.get<double>();
   if (d < lo || d > hi)
-    Fail(path, prefix + "." + key,
-         "must lie between " + std::to_string(lo) + " and " + std::to_string(hi));
+    Fail(path, prefix + "." + key, "must lie between " + Decimal(lo) + " and " + Decimal(hi));
   return d;
 }
 
