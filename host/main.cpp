@@ -58,6 +58,8 @@ static int RunScenarioFile(const std::string& scenarioPath, const std::string& s
   host::FlightSummary summary;
   if (scenario.summary) options.summary = &summary;
   if (!quiet && !scenario.description.empty()) std::cout << scenario.description << "\n\n";
+  std::vector<std::string> failures;
+  options.failures = &failures;
   uint64_t run = host::RunScenario(panel, scenario, options);
   if (!quiet) std::cout << host::DescribeScreens(panel);
   if (!quiet && scenario.summary) std::cout << summary.Report(panel);
@@ -66,7 +68,14 @@ static int RunScenarioFile(const std::string& scenarioPath, const std::string& s
     std::cout << "ran " << run << " updates ("
               << run * panel.TimeRate() / host::Host::kUpdatesPerSecond << " s simulated)";
     if (stopRequested) std::cout << ", stopped early by a signal";
-    std::cout << "\n";
+    std::cout << "\n" << std::flush;
+  }
+  // Failed dialog expectations and the dialog layer's problems fail the run.
+  for (const std::string& failure : failures) std::cerr << "tervane-sim: " << failure << "\n";
+  if (!failures.empty()) {
+    std::cerr << "tervane-sim: " << failures.size() << " dialog failure"
+              << (failures.size() == 1 ? "" : "s") << "\n";
+    return 2;
   }
   return 0;
 }
@@ -80,7 +89,10 @@ static int FlyWindow(const std::string& panelFile, const std::string& simDir, do
   options.stopFlag = &stopRequested;
   host::Scenario setup = scenario;
   setup.updates = 0;  // the window's timer runs the updates
+  std::vector<std::string> failures;
+  options.failures = &failures;
   host::RunScenario(panel, setup, options);
+  for (const std::string& failure : failures) std::cerr << "tervane-sim: " << failure << "\n";
   host::PanelWindow window(panel, scale);
   window.show();
   QElapsedTimer shown;

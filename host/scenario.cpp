@@ -13,6 +13,7 @@
 #include "host.h"
 #include "scenario_reading.h"
 #include "sim_state.h"
+#include "sys/paths.h"
 #include "sys/shared_area.h"
 #include "sys/text_codec.h"
 
@@ -147,6 +148,7 @@ Scenario ParseScenario(const std::string& text, const std::string& path) {
       if (!a.contains("at")) Fail(path, key + ".at", "missing (the update number)");
       ScenarioAction action;
       action.at = uint64_t(Integer(a["at"], path, key + ".at", 0, 100'000'000));
+      action.index = i;
       bool any = false;
       for (const auto& [name, value] : a.items()) {
         std::string k = key + "." + name;
@@ -176,8 +178,10 @@ Scenario ParseScenario(const std::string& text, const std::string& path) {
               uint32_t(Integer(value.value("offset", json()), path, k + ".offset", 0, 65532));
           action.shmValue = int32_t(
               Integer(value.value("value", json()), path, k + ".value", INT32_MIN, INT32_MAX));
+        } else if (name == "dialog") {
+          action.dialog = ParseDialogAction(value, path, k);
         } else {
-          Fail(path, k, "unknown action (set, click, snapshot, print, shm)");
+          Fail(path, k, "unknown action (set, dialog, click, snapshot, print, shm)");
         }
       }
       if (!any) Fail(path, key, "names no action");
@@ -363,8 +367,10 @@ static void SaveSnapshot(Host& host, const std::string& name, const RunOptions& 
 }
 
 static void RunAction(Host& host, const Scenario& s, const ScenarioAction& a,
-                      const RunOptions& options) {
+                      const RunOptions& options, DialogScripts& dialogs) {
+  dialogs.SetPlace("timeline[" + std::to_string(a.index) + "]");
   for (const auto& [token, value] : a.set) host.Sim().Set(token, value);
+  if (a.dialog) dialogs.Queue(*a.dialog);
   if (a.click) {
     Gauge* gauge = host.FindGauge(a.clickGauge);
     if (!gauge) throw ScenarioError(s.path + ": click: no gauge named " + a.clickGauge);
@@ -392,20 +398,24 @@ void StartAircraft(Host& host, const ScenarioAircraft& a) {
 }
 
 uint64_t RunScenario(Host& host, const Scenario& s, const RunOptions& options) {
+  // The host made the simulator directory the current one; chosen files are
+  // resolved against it even after a file dialog has moved the current directory.
+  DialogScripts dialogs(s.path, sys::CurrentDirectory());
   if (s.flies) StartAircraft(host, s.aircraft);
   host.SetTimeRate(s.timeRate);
   for (const auto& [token, value] : s.variables) host.Sim().Set(token, value);
   for (const auto& g : s.gauges) host.Load(g.file, g.x, g.y);
   size_t next = 0;
   while (next < s.timeline.size() && s.timeline[next].at == 0)
-    RunAction(host, s, s.timeline[next++], options);
+    RunAction(host, s, s.timeline[next++], options, dialogs);
   uint64_t run = 0;
   for (uint64_t n = 1; n <= s.updates; ++n) {
     if (options.stopFlag && *options.stopFlag) break;
+    dialogs.SetPlace("update " + std::to_string(n));
     host.Update();
     ++run;
     while (next < s.timeline.size() && s.timeline[next].at == n)
-      RunAction(host, s, s.timeline[next++], options);
+      RunAction(host, s, s.timeline[next++], options, dialogs);
     if (s.printEvery && n % s.printEvery == 0 && options.screen)
       *options.screen << DescribeScreens(host) << std::flush;
     if (options.trace) *options.trace << TraceRecord(host) << "\n";
@@ -416,6 +426,14 @@ uint64_t RunScenario(Host& host, const Scenario& s, const RunOptions& options) {
         SaveSnapshot(host, s.arrivalSnapshot, options);
     }
     if (s.stopWhenPaused && host.Sim().Paused()) break;
+  }
+  std::vector<std::string> failures = dialogs.Finish();
+  if (options.failures) {
+    options.failures->insert(options.failures->end(), failures.begin(), failures.end());
+  } else if (!failures.empty()) {
+    std::string all;
+    for (const std::string& f : failures) all += (all.empty() ? "" : "\n") + f;
+    throw ScenarioError(all);
   }
   return run;
 }

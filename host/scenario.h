@@ -1,21 +1,23 @@
 // Scenarios: a panel (gauges at positions), starting simulator variables and a
-// timeline of actions by update number (set variables, click at gauge pixels,
-// write a word into a shared area, print the screens, take snapshots), run
-// headless for a number of updates, with an optional JSON Lines trace.
-// The format is documented in docs/scenarios.md.
+// timeline of actions by update number (set variables, script the next dialog,
+// click at gauge pixels, write a word into a shared area, print the screens, take
+// snapshots), run headless for a number of updates, with an optional JSON Lines
+// trace. The format is documented in docs/scenarios.md.
 #pragma once
 
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "dialog_script.h"
+
 namespace host {
 
 class Host;
-class FlightSummary;
 class FlightSummary;
 
 struct ScenarioError : std::runtime_error {
@@ -28,9 +30,11 @@ struct ScenarioGauge {
 };
 
 struct ScenarioAction {
-  uint64_t at = 0;                 // update number (1 = the first update)
-  std::map<uint32_t, double> set;  // token -> value
-  std::string clickGauge;          // gauge name or file
+  uint64_t at = 0;                           // update number (1 = the first update)
+  size_t index = 0;                          // its place in the file's timeline
+  std::map<uint32_t, double> set;            // token -> value
+  std::optional<DialogScriptAction> dialog;  // queued before the click
+  std::string clickGauge;                    // gauge name or file
   int clickX = 0, clickY = 0;
   bool click = false;
   std::string snapshot;  // PNG file name ("" = none)
@@ -79,13 +83,18 @@ struct RunOptions {
   std::ostream* trace = nullptr;           // JSON Lines, one per update
   const volatile int* stopFlag = nullptr;  // set by a signal: end early, cleanly
   FlightSummary* summary = nullptr;        // observes every update when set
+  // Receives the dialog failures of the run: expectations that failed and the
+  // dialog layer's problems, one message each naming the file and the place.
+  // When null, they are thrown together as one ScenarioError after the run.
+  std::vector<std::string>* failures = nullptr;
 };
 
 // Places the aircraft and its environment and switches the flight model on.
 void StartAircraft(Host& host, const ScenarioAircraft& aircraft);
 
 // Loads the scenario's gauges into `host`, runs it, and leaves the gauges loaded.
-// Returns the number of updates run.
+// Returns the number of updates run. While it runs, the dialog layer's problems
+// come to the run (ui::headless::SetProblemHandler); afterwards they go to stderr.
 uint64_t RunScenario(Host& host, const Scenario& scenario, const RunOptions& options);
 
 // One block of text per gauge: what every text field, needle and slider shows.

@@ -7,10 +7,15 @@
 // and two active rectangles: (10,10,20,20) counts clicks, writes the count into
 // the text field and calls InitElements; (40,10,20,20) only reports itself
 // (kBlock), so a test can block inside a mouse routine as a modal dialog does. Building it with
-// RECORDER_BAD_MAGIC gives a module whose header the host must refuse.
+// RECORDER_BAD_MAGIC gives a module whose header the host must refuse; with
+// RECORDER_DATA_BUTTON the second rectangle is a data button: it runs the data
+// manager's OpenMainDialog from the library "TervData.dll", as a GPS unit's does.
 #include <cstdio>
 
 #include "panel/panel_services.h"
+#ifdef RECORDER_DATA_BUTTON
+#include "sys/library.h"
+#endif
 
 enum : uint32_t { kReportBase = 0xF000 };
 enum Report : uint32_t {
@@ -70,6 +75,13 @@ static int32_t ClickRoutine(int32_t, int32_t) {
 
 static int32_t BlockRoutine(int32_t, int32_t) {
   Report(kBlock);
+#ifdef RECORDER_DATA_BUTTON
+  if (sys::Library* library = sys::LoadLibraryByName("TervData.dll")) {
+    auto open = reinterpret_cast<int32_t (*)()>(sys::LibrarySymbol(library, "OpenMainDialog"));
+    if (open) open();
+    sys::FreeLibraryByHandle(library);
+  }
+#endif
   return 1;
 }
 
