@@ -18,6 +18,7 @@
 #include "flight_summary.h"
 #include "gui/panel_window.h"
 #include "host.h"
+#include "qt_backend.h"
 #include "scenario.h"
 #include "sim_state.h"
 #include "sys/paths.h"
@@ -93,19 +94,26 @@ static int FlyWindow(const std::string& panelFile, const std::string& simDir, do
   options.failures = &failures;
   host::RunScenario(panel, setup, options);
   for (const std::string& failure : failures) std::cerr << "tervane-sim: " << failure << "\n";
+  // From here on the data button opens the data manager as real windows; the host
+  // keeps the simulator still while the dialog's loop runs inside the click.
+  ui_qt::Install();
   host::PanelWindow window(panel, scale);
   window.show();
   QElapsedTimer shown;
   shown.start();
   QTimer stopWatch;
+  // exit() rather than quit(): quit() is refused while a window declines to close,
+  // and the data manager's dialog declines unless its procedure ends it; exit() ends
+  // every event loop, the dialog's too.
   QObject::connect(&stopWatch, &QTimer::timeout, [&] {
-    if (stopRequested) app.quit();
+    if (stopRequested) app.exit(0);
   });
   stopWatch.start(100);
   int status = app.exec();
   double seconds = shown.elapsed() / 1000.0;
   std::cout << "showed " << window.FramesShown() << " panel updates in " << seconds << " s ("
             << (seconds > 0 ? window.FramesShown() / seconds : 0.0) << " per second)\n";
+  ui_qt::Uninstall();
   panel.KillAll();
   return status;
 }
