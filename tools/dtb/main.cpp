@@ -1,0 +1,79 @@
+// tervane-dtb: builds the navigation database files of the data manager.
+//   tervane-dtb airports AIRPORTS_JSON OUT_DIR   A_<key>.dtb for the six region keys
+//   tervane-dtb navaids NAV_DAT OUT_DIR          N_<key>.dtb for the six region keys
+// Reads the whole input first; a refused input writes no file. Prints one line per
+// file written, the records skipped by reason and the first skipped records.
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "airports_json.h"
+#include "dtb_records.h"
+#include "nav_dat.h"
+
+namespace {
+
+using ConvertFunction = bool (*)(std::string_view, const std::string&, dtb::Conversion*,
+                                 std::string*);
+
+int Run(const std::string& input, const std::string& outDir, char prefix, size_t maxBytes,
+        ConvertFunction convert) {
+  auto start = std::chrono::steady_clock::now();
+  std::string error;
+  std::optional<std::string> text = dtb::ReadInputFile(input, maxBytes, &error);
+  dtb::Conversion conversion;
+  if (!text || !convert(*text, input, &conversion, &error)) {
+    std::fprintf(stderr, "tervane-dtb: %s\n", error.c_str());
+    return 1;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(outDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "tervane-dtb: cannot create %s: %s\n", outDir.c_str(),
+                 ec.message().c_str());
+    return 1;
+  }
+  for (int r = 0; r < dtb::kRegionCount; ++r) {
+    auto region = static_cast<dtb::Region>(r);
+    std::string name = std::string(1, prefix) + "_" + dtb::RegionKey(region) + ".dtb";
+    std::string failure =
+        dtb::WriteDtbFile(std::filesystem::path(outDir) / name, conversion.lines[r]);
+    if (!failure.empty()) {
+      std::fprintf(stderr, "tervane-dtb: %s\n", failure.c_str());
+      return 1;
+    }
+    std::printf("%-14s %6zu records\n", name.c_str(), conversion.lines[r].size());
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("written %d, skipped %d, not taken %d, in %.2f s\n", conversion.Written(),
+              conversion.Skipped(), conversion.ignored, seconds);
+  for (const auto& [reason, count] : conversion.skipped)
+    std::printf("  skipped %d: %s\n", count, reason.c_str());
+  for (const std::string& note : conversion.notes) std::printf("  %s\n", note.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Builds the navigation database files A_<key>.dtb and N_<key>.dtb"};
+  app.require_subcommand(1);
+  std::string input, outDir;
+
+  CLI::App* airports = app.add_subcommand(
+      "airports", "OurAirports table (airports-json data/airports.json) to A_<key>.dtb");
+  airports->add_option("AIRPORTS_JSON", input, "the airports table")->required();
+  airports->add_option("OUT_DIR", outDir, "folder of the .dtb files")->required();
+
+  CLI::App* navaids =
+      app.add_subcommand("navaids", "nav.dat (version 810 or 1100 and later) to N_<key>.dtb");
+  navaids->add_option("NAV_DAT", input, "the nav.dat file")->required();
+  navaids->add_option("OUT_DIR", outDir, "folder of the .dtb files")->required();
+
+  CLI11_PARSE(app, argc, argv);
+  if (airports->parsed())
+    return Run(input, outDir, 'A', dtb::kMaxAirportsJsonBytes, dtb::ConvertAirportsJson);
+  return Run(input, outDir, 'N', dtb::kMaxNavDatBytes, dtb::ConvertNavDat);
+}
