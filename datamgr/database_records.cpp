@@ -10,18 +10,19 @@
 #include <new>
 #include <vector>
 
+#include "sys/large_block.h"
 #include "sys/paths.h"
 
 // A block of the chain's arena; records and texts are carved from its data in
-// order. Blocks are linked newest first and freed together.
+// order. Blocks are large blocks of the system (huge pages where offered), linked
+// newest first and freed together.
 struct ArenaBlock {
   ArenaBlock* next;
-  size_t size;  // bytes of data
+  size_t granted;  // bytes of the whole block, header included
+  size_t size;     // bytes of data
   size_t used;
   alignas(std::max_align_t) char data[];
 };
-
-constexpr size_t kArenaBlockBytes = 256 * 1024;
 
 int DatabaseFieldCount(DatabaseKind kind) {
   return kind == kAirportsKind ? kAirportFields : kNavaidFields;
@@ -50,42 +51,48 @@ int SplitDatabaseLine(const char* line, size_t length, int fieldCount, const cha
   return field;
 }
 
-// `bytes` of storage from the chain's arena, aligned for any object; nullptr when
-// no memory can be had.
-static void* ArenaAllocate(DatabaseChain* chain, size_t bytes) {
-  constexpr size_t kAlign = alignof(std::max_align_t);
-  bytes = (bytes + kAlign - 1) / kAlign * kAlign;
+// `bytes` of storage from the chain's arena at a multiple of `align` (a power of
+// two up to that of any object); nullptr when no memory can be had. Texts take
+// alignment 1, so they pack tightly.
+static void* ArenaAllocate(DatabaseChain* chain, size_t bytes, size_t align) {
   ArenaBlock* block = chain->blocks;
-  if (!block || block->size - block->used < bytes) {
-    size_t size = bytes > kArenaBlockBytes ? bytes : kArenaBlockBytes;
-    block = static_cast<ArenaBlock*>(std::malloc(sizeof(ArenaBlock) + size));
+  size_t start = block ? (block->used + align - 1) & ~(align - 1) : 0;
+  if (!block || start > block->size || block->size - start < bytes) {
+    size_t granted = 0;
+    block = static_cast<ArenaBlock*>(sys::AllocateLargeBlock(sizeof(ArenaBlock) + bytes, &granted));
     if (!block) return nullptr;
     block->next = chain->blocks;
-    block->size = size;
+    block->granted = granted;
+    block->size = granted - sizeof(ArenaBlock);
     block->used = 0;
     chain->blocks = block;
+    start = 0;
   }
-  void* storage = block->data + block->used;
-  block->used += bytes;
+  void* storage = block->data + start;
+  block->used = start + bytes;
   return storage;
 }
 
 bool AppendDatabaseRecord(DatabaseChain* chain, const char* line, size_t length,
                           DatabaseKind kind) {
-  auto* record = static_cast<DatabaseRecord*>(ArenaAllocate(chain, sizeof(DatabaseRecord)));
-  if (!record) return false;
-  *record = DatabaseRecord{};
   const char* starts[kMaxDatabaseFields];
   size_t lengths[kMaxDatabaseFields];
   int fieldCount = DatabaseFieldCount(kind);
   SplitDatabaseLine(line, length, fieldCount, starts, lengths);
+  // The record and its texts in one piece of the arena: the record first, then
+  // each present text with its own NUL, in field order.
+  size_t bytes = sizeof(DatabaseRecord);
+  for (int i = 0; i < fieldCount; ++i) bytes += lengths[i] ? lengths[i] + 1 : 0;
+  auto* record = static_cast<DatabaseRecord*>(ArenaAllocate(chain, bytes, alignof(DatabaseRecord)));
+  if (!record) return false;
+  *record = DatabaseRecord{};
+  char* text = reinterpret_cast<char*>(record + 1);
   for (int i = 0; i < fieldCount; ++i) {
     if (lengths[i] == 0) continue;  // an empty field stays absent
-    auto* text = static_cast<char*>(ArenaAllocate(chain, lengths[i] + 1));
-    if (!text) continue;  // a text that cannot be had stays absent too
     std::memcpy(text, starts[i], lengths[i]);
     text[lengths[i]] = '\0';
     record->fields[i] = text;
+    text += lengths[i] + 1;
   }
   if (chain->last) {
     chain->last->next = record;
@@ -98,12 +105,18 @@ bool AppendDatabaseRecord(DatabaseChain* chain, const char* line, size_t length,
 }
 
 DatabaseChain LoadDatabaseFile(const std::string& path, DatabaseKind kind) {
+  // Only regular files: a FIFO or a device would block or never end.
+  if (!sys::IsRegularFile(path.c_str())) return DatabaseChain{};
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return DatabaseChain{};
+  DatabaseChain chain = ReadDatabaseRecords(file, kind);
+  std::fclose(file);
+  return chain;
+}
+
+DatabaseChain ReadDatabaseRecords(FILE* file, DatabaseKind kind) {
   assert(kind == kAirportsKind || kind == kNavaidsKind);
   DatabaseChain chain = {};
-  // Only regular files: a FIFO or a device would block or never end.
-  if (!sys::IsRegularFile(path.c_str())) return chain;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return chain;
   std::vector<char> buffer(64 * 1024);
   std::vector<char> line(kMaxDatabaseLineChars);
   size_t lineLength = 0;
@@ -126,6 +139,15 @@ DatabaseChain LoadDatabaseFile(const std::string& path, DatabaseKind kind) {
       const char* start = buffer.data() + position;
       auto* lineEnd = static_cast<const char*>(std::memchr(start, '\n', got - position));
       size_t end = lineEnd ? size_t(lineEnd - buffer.data()) : got;
+      if (lineEnd && !lineStarted && end - position <= kMaxDatabaseLineChars) {
+        // The whole line lies in the buffer: take it from there.
+        size_t length = end - position;
+        if (length > 0 && start[length - 1] == '\r') --length;
+        reading =
+            AppendDatabaseRecord(&chain, start, length, kind) && chain.count < kMaxDatabaseRecords;
+        position = end + 1;
+        continue;
+      }
       size_t take = std::min(end - position, kMaxDatabaseLineChars - lineLength);
       std::memcpy(line.data() + lineLength, start, take);
       lineLength += take;
@@ -138,15 +160,22 @@ DatabaseChain LoadDatabaseFile(const std::string& path, DatabaseKind kind) {
     }
   }
   if (reading && lineStarted) finishLine();  // the last line, without a line end
-  std::fclose(file);
   return chain;
+}
+
+size_t DatabaseChainBytes(const DatabaseChain& chain) {
+  size_t bytes = 0;
+  for (const ArenaBlock* block = chain.blocks; block; block = block->next) {
+    bytes += block->granted;
+  }
+  return bytes;
 }
 
 void FreeDatabaseRecords(DatabaseChain* chain) {
   ArenaBlock* block = chain->blocks;
   while (block) {
     ArenaBlock* next = block->next;
-    std::free(block);
+    sys::FreeLargeBlock(block, block->granted);
     block = next;
   }
   *chain = DatabaseChain{};

@@ -3,8 +3,10 @@
 //   airports "A_<key>.dtb": Name;Ident;Lat;Long;Elev;ATIS;TWR;GND
 //   navaids  "N_<key>.dtb": Name;Type;Lat;Long;Freq;Ident;Elev
 // A file's records form one chain in file order. Each record and each of its texts
-// is a separate object of the chain's arena, so a chain of a large region file is
-// read with few allocations and released as one.
+// is a separate object (every text NUL-terminated on its own) in the chain's arena:
+// a record is stored with its texts right after it, so a chain of a large region
+// file is read with few allocations and released as one. When memory runs out,
+// reading stops with the records read so far.
 //
 // Lines end in LF or CR LF; the last line needs no line end. The format keeps lines
 // within 259 characters; a longer line still makes one record (never two), with its
@@ -13,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 enum DatabaseKind : int { kNoKind = 0, kAirportsKind = 1, kNavaidsKind = 2 };
@@ -65,9 +68,15 @@ int SplitDatabaseLine(const char* line, size_t length, int fieldCount, const cha
 // cannot be opened, or is no regular file, gives an empty chain.
 DatabaseChain LoadDatabaseFile(const std::string& path, DatabaseKind kind);
 
+// The same from an open file, read to its end.
+DatabaseChain ReadDatabaseRecords(FILE* file, DatabaseKind kind);
+
 // Adds one record made from `line` (without its line end) to the chain; false when
 // its storage could not be had (the record is then not added).
 bool AppendDatabaseRecord(DatabaseChain* chain, const char* line, size_t length, DatabaseKind kind);
+
+// The bytes of storage the chain holds (records, texts and the arena's slack).
+size_t DatabaseChainBytes(const DatabaseChain& chain);
 
 // Releases every record and text of the chain and leaves it empty.
 void FreeDatabaseRecords(DatabaseChain* chain);

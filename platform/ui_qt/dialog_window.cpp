@@ -17,9 +17,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyleHints>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QValidator>
 
+#include "list_model.h"
 #include "qt_text.h"
 #include "ui/user_input.h"
 
@@ -57,18 +58,6 @@ Qt::Alignment TextAlignment(uint32_t style) {
                     : (style & ui::kTextRight) ? Qt::AlignRight
                                                : Qt::AlignLeft;
   return h | ((style & ui::kVCentre) ? Qt::AlignVCenter : Qt::AlignTop);
-}
-
-Qt::Alignment ColumnAlignment(ui::ColumnAlign align) {
-  switch (align) {
-    case ui::kAlignCentre:
-      return Qt::AlignHCenter | Qt::AlignVCenter;
-    case ui::kAlignRight:
-      return Qt::AlignRight | Qt::AlignVCenter;
-    case ui::kAlignLeft:
-      break;
-  }
-  return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
 QPixmap IconPixmap(const ui::Icon* icon) {
@@ -179,13 +168,14 @@ QWidget* DialogWindow::makeWidget(int index) {
       break;
     }
     case ui::kListView: {
-      auto* tree = new QTreeWidget(this);
+      auto* tree = new QTreeView(this);
+      tree->setModel(new ListModel(dialog_, index, tree));
       tree->setRootIsDecorated(false);
+      tree->setItemsExpandable(false);
       tree->setUniformRowHeights(true);
       tree->setAllColumnsShowFocus(true);
       tree->setSelectionMode(QAbstractItemView::SingleSelection);
       tree->setSortingEnabled(false);
-      tree->setColumnCount(0);
       tree->header()->setSectionsClickable(!(c.style & ui::kNoSortHeader));
       tree->header()->setStretchLastSection(false);
       tree->header()->setSectionsMovable(false);
@@ -222,35 +212,27 @@ QWidget* DialogWindow::makeWidget(int index) {
   return w;
 }
 
-QTreeWidgetItem* DialogWindow::makeItem(const Control& list, const ui::ListRow& row) const {
-  auto* item = new QTreeWidgetItem();
-  for (size_t col = 0; col < list.columns.size(); ++col) {
-    item->setTextAlignment(int(col), ColumnAlignment(list.columns[col].align));
-    if (col < row.cells.size()) item->setText(int(col), ToQt(row.cells[col]));
-  }
-  return item;
+ListModel* DialogWindow::listModel(int index) const {
+  return static_cast<ListModel*>(listView(index)->model());
+}
+
+QTreeView* DialogWindow::listView(int index) const {
+  return static_cast<QTreeView*>(widgets_[index]);
 }
 
 void DialogWindow::fillList(int index) {
-  auto* tree = static_cast<QTreeWidget*>(widgets_[index]);
+  QTreeView* tree = listView(index);
   const Control& list = dialog_->controls[size_t(index)];
-  tree->clear();
-  tree->setColumnCount(int(list.columns.size()));
-  QStringList headers;
-  for (const ui::ListColumn& column : list.columns) headers << ToQt(column.header);
-  tree->setHeaderLabels(headers);
+  listModel(index)->Reset();
   for (int col = 0; col < int(list.columns.size()); ++col) {
-    tree->headerItem()->setTextAlignment(col, ColumnAlignment(list.columns[size_t(col)].align));
     tree->header()->resizeSection(col, list.columns[size_t(col)].width);
   }
-  QList<QTreeWidgetItem*> items;
-  for (const ui::ListRow& row : list.rows) items << makeItem(list, row);
-  tree->addTopLevelItems(items);
   showSelection(index);
 }
 
 void DialogWindow::showSelection(int index) {
-  auto* tree = static_cast<QTreeWidget*>(widgets_[index]);
+  QTreeView* tree = listView(index);
+  listModel(index)->Flush();
   const Control& list = dialog_->controls[size_t(index)];
   QItemSelectionModel* selection = tree->selectionModel();
   QAbstractItemModel* rows = tree->model();
@@ -334,32 +316,26 @@ void DialogWindow::apply(int index, Change change, int row, int column) {
     case Change::kColumns:
       fillList(index);
       break;
-    case Change::kRowInserted: {
-      auto* tree = static_cast<QTreeWidget*>(w);
-      tree->insertTopLevelItem(row, makeItem(c, c.rows[size_t(row)]));
-      showSelection(index);
+    case Change::kRowInserted:
+      // Appended rows are announced together; the selection is shown once they are.
+      listModel(index)->RowInserted(row);
       break;
-    }
     case Change::kRowDeleted:
-      delete static_cast<QTreeWidget*>(w)->takeTopLevelItem(row);
+      listModel(index)->RowDeleted(row);
       showSelection(index);
       break;
     case Change::kAllRowsDeleted:
-      static_cast<QTreeWidget*>(w)->clear();
+      listModel(index)->Reset();
       break;
     case Change::kCell:
-      if (QTreeWidgetItem* item = static_cast<QTreeWidget*>(w)->topLevelItem(row)) {
-        item->setText(column, ToQt(c.rows[size_t(row)].cells[size_t(column)]));
-      }
+      listModel(index)->CellChanged(row, column);
       break;
     case Change::kRowSelection:
       showSelection(index);
       break;
     case Change::kScroll:
-      if (auto* tree = static_cast<QTreeWidget*>(w);
-          QTreeWidgetItem* item = tree->topLevelItem(row)) {
-        tree->scrollToItem(item, QAbstractItemView::EnsureVisible);
-      }
+      listModel(index)->Flush();
+      listView(index)->scrollTo(listModel(index)->index(row, 0), QAbstractItemView::EnsureVisible);
       break;
     case Change::kRepaint:
       w->repaint();
@@ -473,7 +449,8 @@ bool DialogWindow::filterButton(int index, QEvent* event) {
 }
 
 bool DialogWindow::filterList(int index, QEvent* event) {
-  auto* tree = static_cast<QTreeWidget*>(widgets_[index]);
+  QTreeView* tree = listView(index);
+  listModel(index)->Flush();
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
@@ -481,8 +458,8 @@ bool DialogWindow::filterList(int index, QEvent* event) {
       bool right = mouse->button() == Qt::RightButton;
       if ((!right && mouse->button() != Qt::LeftButton) || dialog_->ended) return true;
       QPoint at = mouse->position().toPoint();
-      QTreeWidgetItem* item = tree->itemAt(at);
-      int row = item ? tree->indexOfTopLevelItem(item) : -1;
+      QModelIndex item = tree->indexAt(at);
+      int row = item.isValid() ? item.row() : -1;
       if (event->type() == QEvent::MouseButtonDblClick) {
         lastListPress_ = 0;  // a third press starts anew
         ui::input::RowDoubleClick(dialog_, index, row, right);
@@ -538,7 +515,7 @@ bool DialogWindow::filterList(int index, QEvent* event) {
       if (count > 0 && !dialog_->ended) {
         bool select = !(key->modifiers() & Qt::ControlModifier);
         ui::input::MoveRowFocus(dialog_, index, row, select);
-        if (QTreeWidgetItem* item = tree->topLevelItem(row)) tree->scrollToItem(item);
+        tree->scrollTo(tree->model()->index(row, 0));
       }
       return true;
     }

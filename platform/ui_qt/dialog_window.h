@@ -19,10 +19,11 @@
 
 #include "ui/dialog_model.h"
 
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace ui_qt {
+
+class ListModel;
 
 class DialogWindow : public QDialog {
  public:
@@ -49,7 +50,8 @@ class DialogWindow : public QDialog {
  private:
   QWidget* makeWidget(int index);
   void fillList(int index);
-  QTreeWidgetItem* makeItem(const ui::Control& list, const ui::ListRow& row) const;
+  ListModel* listModel(int index) const;
+  QTreeView* listView(int index) const;
   void showSelection(int index);
   bool filterButton(int index, QEvent* event);
   bool filterList(int index, QEvent* event);

@@ -2,11 +2,12 @@
 // their template places, a coordinate field in error keeping the focus through a
 // click on a program button, Escape and the window's close doing nothing, and a
 // leg typed, added and sent to the GPS memory with real mouse and key events.
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "datamgr_fixture.h"
 #include "qt_backend.h"
@@ -64,9 +65,11 @@ TEST_F(MainDialogWindow, ControlsSitAtTheirTemplatePlaces) {
                 ui_qt::DialogUnitsToPixels(d, p.x, p.y, p.width, p.height))
           << p.id;
     }
-    auto* legs = qobject_cast<QTreeWidget*>(ui_qt::ControlWidget(d, kLegList));
+    auto* legs = qobject_cast<QTreeView*>(ui_qt::ControlWidget(d, kLegList));
     ASSERT_NE(legs, nullptr);
-    EXPECT_EQ(legs->topLevelItemCount(), 2);
+    QApplication::processEvents();
+    EXPECT_EQ(legs->model()->rowCount(), 2);
+    EXPECT_EQ(legs->model()->data(legs->model()->index(1, 0)).toString(), "POINT 02");
     EXPECT_FALSE(ui_qt::ControlWidget(d, kBusyNotice)->isVisible());
     Click(d, kOk);
   });

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 #include <functional>
 
@@ -89,10 +89,11 @@ TEST_F(UiQt, EveryControlSitsAtItsTemplatePlace) {
     auto* ok = qobject_cast<QPushButton*>(ui_qt::ControlWidget(d, td::kOk));
     ASSERT_NE(ok, nullptr);
     EXPECT_TRUE(ok->isDefault());
-    auto* list = qobject_cast<QTreeWidget*>(ui_qt::ControlWidget(d, td::kList));
+    auto* list = qobject_cast<QTreeView*>(ui_qt::ControlWidget(d, td::kList));
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->topLevelItemCount(), 5);
-    EXPECT_EQ(list->headerItem()->text(1), "Ident");
+    QApplication::processEvents();  // appended rows are announced at the next turn
+    EXPECT_EQ(list->model()->rowCount(), 5);
+    EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), "Ident");
     EXPECT_EQ(list->columnWidth(0), 155);
     Click(d, td::kOk);
   });
@@ -191,18 +192,19 @@ TEST_F(UiQt, EnterNeverPressesADisabledDefaultButton) {
 
 TEST_F(UiQt, RowClicksSelectAndFocusThroughTheModel) {
   Run([](ui::Dialog* d, QDialog*) {
-    auto* list = qobject_cast<QTreeWidget*>(ui_qt::ControlWidget(d, td::kList));
+    auto* list = qobject_cast<QTreeView*>(ui_qt::ControlWidget(d, td::kList));
+    QApplication::processEvents();
     QWidget* rows = list->viewport();
-    QPoint third = list->visualItemRect(list->topLevelItem(2)).center();
+    QPoint third = list->visualRect(list->model()->index(2, 0)).center();
     QTest::mouseClick(rows, Qt::LeftButton, {}, third);
     EXPECT_EQ(ui::ListViewSelectedRow(d, td::kList), 2);
     EXPECT_EQ(ui::ListViewFocusedRow(d, td::kList), 2);
-    EXPECT_TRUE(list->topLevelItem(2)->isSelected());
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(2, QModelIndex()));
     QPoint below(10, rows->height() - 3);
     QTest::mouseClick(rows, Qt::LeftButton, {}, below);
     EXPECT_EQ(ui::ListViewSelectedRow(d, td::kList), -1);
     EXPECT_EQ(ui::ListViewFocusedRow(d, td::kList), 2);
-    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_TRUE(list->selectionModel()->selectedRows().isEmpty());
     QTest::mouseDClick(rows, Qt::LeftButton, {}, third);
     // Ctrl+Down moves the focus only; Down moves and selects.
     QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
