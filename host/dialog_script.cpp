@@ -151,7 +151,19 @@ DialogStep ParseStep(const json& value, const std::string& path, const std::stri
       step.id = int(Integer(v, path, k, 0, kMaxControlId));
       break;
     case Shape::kIdRow:
-      object("{\"id\": N, \"row\": N}", "id", "row");
+      // A row by number, or the first row whose cell in `column` reads `find`.
+      object("{\"id\": N, \"row\": N} or {\"id\": N, \"find\": STRING, \"column\": N}", "id", "row",
+             "find", "column");
+      if (v.contains("find")) {
+        if (v.contains("row")) Fail(path, k, "takes either row or find, not both");
+        step.text = Text(v["find"], path, k + ".find", false);
+        step.findRow = true;
+        step.column = v.contains("column")
+                          ? int(Integer(v["column"], path, k + ".column", 0, kMaxColumn))
+                          : 0;
+        break;
+      }
+      if (v.contains("column")) Fail(path, k + ".column", "goes only with find");
       step.row = int(Integer(Member(v, "row", path, k), path, k + ".row", -1, kMaxRow));
       break;
     case Shape::kIdText:
@@ -263,9 +275,24 @@ void DialogScripts::State::RunStep(ui::headless::User& user, const DialogStep& s
     if (shown != s.flag)
       fail(Control(user, s.id) + " is " + (shown ? yes : no) + ", expected " + (s.flag ? yes : no));
   };
+  int stepRow = s.row;
+  if (s.findRow) {
+    stepRow = -2;
+    for (int r = 0, rows = user.RowCount(s.id); r < rows; ++r) {
+      if (user.Cell(s.id, r, s.column) == s.text) {
+        stepRow = r;
+        break;
+      }
+    }
+    if (stepRow == -2) {
+      fail(Control(user, s.id) + " has no row with " + Quoted(s.text) + " in column " +
+           std::to_string(s.column));
+      return;
+    }
+  }
   auto row = [&](const char* act, bool accepted) {
     if (!accepted)
-      fail(Control(user, s.id) + " ignored the " + act + " on row " + std::to_string(s.row) +
+      fail(Control(user, s.id) + " ignored the " + act + " on row " + std::to_string(stepRow) +
            " (not a list, disabled or hidden)");
   };
   switch (s.kind) {
@@ -292,16 +319,16 @@ void DialogScripts::State::RunStep(ui::headless::User& user, const DialogStep& s
       user.Close();
       break;
     case DialogStepKind::kClickRow:
-      row("click", user.ClickRow(s.id, s.row));
+      row("click", user.ClickRow(s.id, stepRow));
       break;
     case DialogStepKind::kDoubleClickRow:
-      row("double-click", user.DoubleClickRow(s.id, s.row));
+      row("double-click", user.DoubleClickRow(s.id, stepRow));
       break;
     case DialogStepKind::kRightClickRow:
-      row("right click", user.RightClickRow(s.id, s.row));
+      row("right click", user.RightClickRow(s.id, stepRow));
       break;
     case DialogStepKind::kRightDoubleClickRow:
-      row("right double-click", user.RightDoubleClickRow(s.id, s.row));
+      row("right double-click", user.RightDoubleClickRow(s.id, stepRow));
       break;
     case DialogStepKind::kWait:
       user.Wait(uint64_t(s.number));

@@ -52,6 +52,7 @@ struct DialogStep {
   std::string key;  // where it is in the file: "timeline[2].dialog.steps[4].click"
   int id = 0;
   int row = 0, column = 0;
+  bool findRow = false;  // row steps: the row is the first whose cell in `column` is `text`
   int64_t number = 0;
   bool flag = false;
   std::string text;  // Windows-1252, as the dialog layer holds texts
