@@ -42,6 +42,11 @@ static const ui::Icon* DataManagerIcon() {
 
 // The library's one entry point. Every call starts from a fully initialised state,
 // whether or not the library was unloaded since the last one.
+//
+// Loading the library does nothing of its own: the dialog's owner is the caller's
+// active window, which the dialog layer finds when the dialog opens, and the host
+// already stops the simulator while a gauge routine runs, so there is no window to
+// nudge out of a mouse capture when the library is attached.
 TERVANE_MODULE_EXPORT int32_t OpenMainDialog() {
   dm = DataManagerState{};
   // The owner is the caller's active window (nullptr), which the dialog disables
