@@ -135,6 +135,8 @@ const RefusalCase kRefusals[] = {
      "[{\"ident\": \"A\", \"type\": \"medium_airport\", \"name\": \"n\", "
      "\"latitude_deg\": \"1\", \"longitude_deg\": \"1\", \"continent\": []}]",
      "t.json:1: entry 1: \"continent\" is neither"},
+    {"number beyond a double", "[\n{\"ident\": \"A\",\n \"elevation_ft\": 1e999}]",
+     "t.json:3: not JSON"},
     {"nested too deep", "[[[[[[[[[[]]]]]]]]]]", "t.json:1: nested deeper than 8"},
     {"binary", "\x01\x02\xFF", "t.json:1: not JSON"},
 };

@@ -130,6 +130,17 @@ bool ConvertAirportsJson(std::string_view text, const std::string& sourceName, C
     *error = sourceName + ":" + std::to_string(LineOfByte(text, e.byte ? e.byte - 1 : 0)) +
              ": not JSON (" + e.what() + ")";
     return false;
+  } catch (const json::exception& e) {
+    // A number beyond the range of a double ("1e999"): the message quotes the
+    // token, which locates the line.
+    std::string what = e.what();
+    size_t open = what.find('\'');
+    size_t close = open == std::string::npos ? open : what.find('\'', open + 1);
+    size_t at =
+        close == std::string::npos ? close : text.find(what.substr(open + 1, close - open - 1));
+    int line = at == std::string::npos ? 1 : LineOfByte(text, at);
+    *error = sourceName + ":" + std::to_string(line) + ": not JSON (" + what + ")";
+    return false;
   }
   if (!table.is_array()) {
     *error = sourceName + ":1: not an array of airports";
