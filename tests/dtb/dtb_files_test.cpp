@@ -66,7 +66,8 @@ TEST_F(DtbProgram, WritesSixFilesAndReportsCounts) {
   EXPECT_EQ(dtb_test::ReadBytes((dir_ / "out" / "A_EUR.dtb").string()),
             "London Heathrow Airport;EGLL;N 51* 28.24m;W  0* 27.72m;83;;;\r\n");
   EXPECT_NE(output.find("written 1, skipped 1"), std::string::npos) << output;
-  EXPECT_NE(output.find("airports.json:4: skipped, coordinate out of range"), std::string::npos) << output;
+  EXPECT_NE(output.find("airports.json:4: skipped, coordinate out of range"), std::string::npos)
+      << output;
 }
 
 TEST_F(DtbProgram, ARefusedInputWritesNoFile) {
@@ -87,8 +88,9 @@ TEST_F(DtbProgram, ARefusedInputWritesNoFile) {
 // The shipped samples: every file keeps the format; the navaids files are exactly
 // what tervane-dtb makes of the invented sample-nav.dat beside them.
 TEST(DtbSamples, EveryShippedFileKeepsTheFormat) {
-  fs::path samples = fs::path(EnvironmentPath("TERVANE_SOURCE_DIR")) / "data" / "dtb-samples";
+  fs::path samples = DTB_SAMPLES_DIR;
   std::string text = dtb_test::ReadBytes((samples / "sample-nav.dat").string());
+  ASSERT_FALSE(text.empty()) << samples;
   dtb::Conversion fromNavDat;
   std::string error;
   ASSERT_TRUE(dtb::ConvertNavDat(text, "sample-nav.dat", &fromNavDat, &error)) << error;
