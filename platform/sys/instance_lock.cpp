@@ -4,14 +4,14 @@
 // removing one while another process waits on it would let two holders in.
 #include "sys/instance_lock.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include "sys/owned_files.h"
 
 namespace sys {
 
@@ -43,12 +43,15 @@ static std::string LockFilePath(const std::string& name) {
 InstanceLock* AcquireInstanceLock(const char* name) {
   if (!name || !*name) return nullptr;
   std::string path = LockFilePath(name);
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return nullptr;
-  // A file another user planted under our name would let them hold our lock.
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
-      flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  // A file another user planted under our name would let them hold our lock: it is
+  // refused, and said, so that the refusal is not taken for a running instance.
+  std::string problem;
+  int fd = OpenOwnLockFile(path, &problem);
+  if (fd < 0) {
+    ReportOnce("instance lock \"" + std::string(name) + "\" unavailable: " + problem);
+    return nullptr;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
     return nullptr;
   }

@@ -10,7 +10,10 @@ namespace sys {
 struct InstanceLock;  // one holder's handle
 
 // Takes the lock called `name` ("IpcProbe 1.10"). Returns null when another holder
-// has it (also one in this process), or when the lock cannot be set up at all.
+// has it (also one in this process), or when the lock cannot be set up at all:
+// a lock file that is not a regular file of the effective user with mode 0600 (one
+// another user planted under the name) is refused, and the refusal is said once on
+// stderr, naming the file and its owner.
 InstanceLock* AcquireInstanceLock(const char* name);
 
 // Lets the lock go. Null is allowed.

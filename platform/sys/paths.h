@@ -2,6 +2,7 @@
 // A file name a user types is matched case-insensitively inside its folder.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace sys {
@@ -15,6 +16,18 @@ std::string FindFileIgnoringCase(const std::string& folder, const std::string& n
 
 bool IsDirectory(const char* path);
 bool IsRegularFile(const char* path);
+
+// Opens `path` for reading when it is a regular file, without ever waiting: the
+// open itself does not block (O_NONBLOCK, so a FIFO without a writer or a device
+// returns at once), and anything that is not a regular file afterwards (a FIFO, a
+// socket, a device such as /dev/zero, a directory) is refused. Returns the
+// descriptor (close-on-exec, in blocking mode again) or -1 with errno set: ENOENT
+// and the like from open, EINVAL for an object that is not a regular file.
+// Every reader of a file a user or another program names opens it through here.
+int OpenRegularFileForReading(const char* path);
+
+// The same as a binary stdio stream; null when refused.
+FILE* OpenRegularFileStream(const char* path);
 
 // The folder of the running program, without a trailing '/'.
 std::string ProgramDirectory();

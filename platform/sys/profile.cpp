@@ -21,6 +21,8 @@
 #include <set>
 #include <string>
 
+#include "sys/paths.h"
+
 namespace sys {
 
 // ---- 1. lines ----
@@ -253,13 +255,12 @@ enum class FileRead { kRead, kMissing, kFailed };
 
 static FileRead ReadWholeFile(const std::string& path, std::string* text) {
   text->clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A directory, a FIFO or a device is not a profile (and opening one must not
+  // wait), and neither is anything larger than any profile could be.
+  int fd = OpenRegularFileForReading(path.c_str());
   if (fd < 0) return errno == ENOENT ? FileRead::kMissing : FileRead::kFailed;
   struct stat st;
-  // A directory or a device is not a profile, and neither is anything larger
-  // than any profile could be.
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<unsigned long long>(st.st_size) > kMaxProfileBytes) {
+  if (fstat(fd, &st) != 0 || static_cast<unsigned long long>(st.st_size) > kMaxProfileBytes) {
     close(fd);
     return FileRead::kFailed;
   }

@@ -11,6 +11,20 @@
 //   lock NAME            -> "ok" | "fail"   (instance lock)
 //   unlock               -> "ok"
 //   churn NAME SIZE N    -> "ok" | "fail ..."  (N create/close rounds)
+//   shrink NAME SIZE     -> "ok" | "fail"   (cuts the named object to SIZE bytes,
+//                                            as `truncate` would, without holding it)
+//   become UID           -> "ok" | "fail"   (drops to another user for good)
+//   plant PATH MODE SIZE -> "ok" | "fail"   (creates the file PATH of SIZE bytes with
+//                                            MODE, octal, and keeps a shared flock on it)
+//   catch-term           -> "ok"   (SIGTERM only sets a flag from now on, as in a
+//                                   program that ends cleanly; waits see EINTR)
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +37,10 @@
 
 static sys::SharedArea* area;
 static sys::InstanceLock* instanceLock;
+static int planted = -1;
+static volatile sig_atomic_t termRequested = 0;
+
+static void NoteTerm(int) { termRequested = 1; }
 
 static bool InArea(size_t offset) {
   return area && offset <= sys::SharedAreaSize(area) && sys::SharedAreaSize(area) - offset >= 4;
@@ -101,6 +119,40 @@ static std::string Run(const std::string& line) {
     int count = 0;
     in >> name >> size >> count;
     return Churn(name, size, count);
+  }
+  if (command == "shrink") {
+    long long size = 0;
+    in >> name >> size;
+    int fd = shm_open(("/" + name).c_str(), O_RDWR, 0);
+    if (fd < 0) return "fail";
+    bool cut = ftruncate(fd, static_cast<off_t>(size)) == 0;
+    close(fd);
+    return cut ? "ok" : "fail";
+  }
+  if (command == "become") {
+    unsigned uid = 0;
+    in >> uid;
+    return setgid(uid) == 0 && setuid(uid) == 0 ? "ok" : "fail";
+  }
+  if (command == "plant") {
+    std::string mode;
+    long long size = 0;
+    in >> name >> mode >> size;
+    if (planted >= 0) close(planted);
+    planted = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    if (planted < 0) return "fail";
+    mode_t bits = static_cast<mode_t>(std::stoul(mode, nullptr, 8));
+    return fchmod(planted, bits) == 0 && ftruncate(planted, static_cast<off_t>(size)) == 0 &&
+                   flock(planted, LOCK_SH) == 0
+               ? "ok"
+               : "fail";
+  }
+  if (command == "catch-term") {
+    struct sigaction note {};
+    note.sa_handler = NoteTerm;  // no SA_RESTART: a wait in progress sees EINTR
+    sigemptyset(&note.sa_mask);
+    sigaction(SIGTERM, &note, nullptr);
+    return "ok";
   }
   return "fail unknown command";
 }

@@ -2,12 +2,17 @@
 // lookup of a typed file name.
 #include "sys/paths.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "support/fifo_watchdog.h"
 
 namespace {
 
@@ -71,6 +76,41 @@ TEST_F(PathsTest, FileKinds) {
   EXPECT_FALSE(sys::IsRegularFile((dir_ + "/none").c_str()));
   EXPECT_FALSE(sys::IsDirectory(nullptr));
   EXPECT_FALSE(sys::IsRegularFile(nullptr));
+}
+
+// Only regular files open, and nothing makes the open wait.
+TEST_F(PathsTest, OpenRegularFileForReading) {
+  testsupport::FifoWithWatchdog fifo(dir_ + "/fifo");
+  ASSERT_TRUE(fifo.made());
+  struct Case {
+    std::string path;
+    int error;  // 0: opens
+  };
+  const Case cases[] = {{dir_ + "/TERVANE.dat", 0},   {dir_ + "/fifo", EINVAL},
+                        {dir_ + "/Programs", EINVAL}, {"/dev/zero", EINVAL},
+                        {dir_ + "/missing", ENOENT},  {"", ENOENT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    errno = 0;
+    int fd = sys::OpenRegularFileForReading(c.path.c_str());
+    if (c.error == 0) {
+      ASSERT_GE(fd, 0);
+      char byte = 0;
+      EXPECT_EQ(read(fd, &byte, 1), 1);
+      EXPECT_EQ(byte, 'x');
+      EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+      EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+      close(fd);
+    } else {
+      EXPECT_EQ(fd, -1);
+      EXPECT_EQ(errno, c.error);
+    }
+  }
+  FILE* stream = sys::OpenRegularFileStream((dir_ + "/TERVANE.dat").c_str());
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(std::fgetc(stream), 'x');
+  std::fclose(stream);
+  EXPECT_EQ(sys::OpenRegularFileStream((dir_ + "/fifo").c_str()), nullptr);
 }
 
 TEST_F(PathsTest, ProgramDirectoryIsTheExecutablesFolder) {

@@ -65,6 +65,11 @@ class PeerProcess {
     }
   }
 
+  // Sends `signal` to the peer (it keeps running if it handles it).
+  void Signal(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
+  }
+
   // Kills the peer at once, as a crash would, and waits until it is gone.
   void Kill() {
     if (pid_ <= 0) return;

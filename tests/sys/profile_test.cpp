@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "support/fifo_watchdog.h"
 
 namespace {
 
@@ -255,6 +258,24 @@ TEST_F(ProfileFileTest, FailuresLeaveEverythingAsItWas) {
     EXPECT_EQ(Slurp(path_), "[S]\r\nk=1\r\n");
   }
   EXPECT_EQ(Entries(), std::vector<std::string>{"TervData.ini"});
+}
+
+// A FIFO or a device in the profile's place is read as a missing profile without
+// waiting, and never written through.
+TEST_F(ProfileFileTest, NotARegularFileIsNeitherWaitedOnNorWritten) {
+  testsupport::FifoWithWatchdog fifo(path_);
+  ASSERT_TRUE(fifo.made());
+  std::string zero = dir_ + "/zero.ini";
+  fs::create_symlink("/dev/zero", zero);
+  auto start = std::chrono::steady_clock::now();
+  for (const std::string& path : {path_, zero}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(sys::ReadProfileString(path, "DtbFileName", "Button1", "EUR", 20), "EUR");
+    EXPECT_FALSE(sys::WriteProfileString(path, "DtbFileName", "Button1", "USA"));
+  }
+  // The FIFO's watchdog frees a stuck reader after three seconds; nothing waited.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_TRUE(fs::is_fifo(path_));
 }
 
 TEST_F(ProfileFileTest, UnwritableFolderFailsCleanly) {
