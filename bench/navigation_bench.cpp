@@ -5,15 +5,20 @@
 //
 // The engine runs against a minimal service table that serves the simulator's
 // variables from an array and does nothing else, with a panel that draws nothing.
-// COM_AREA is a local 118-byte record standing in for the view, so the benchmark
-// never touches the named areas that tests running meanwhile rely on.
+// COM_AREA is an area of the benchmark's own name, so the benchmark never touches
+// the named areas that tests running meanwhile rely on; the engine reaches it
+// through the same checked copies as the real one.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/navigation.h"
 #include "engine/panel_interface.h"
+#include "sys/shared_area.h"
 
 TERVANE_MODULE_EXPORT GaugeImportTable ImportTable;
 
@@ -53,8 +58,12 @@ PanelServices services = [] {
   return t;
 }();
 
-unsigned char comRecord[sizeof(ComArea)];
-int areaStandIn;  // comMapping must be non-null for the engine to publish
+// The stand-in for COM_AREA, made once and closed when the benchmarks end.
+sys::SharedArea* BenchArea() {
+  static sys::SharedArea* area = sys::CreateSharedArea(
+      ("tervane-bench-com-" + std::to_string(getpid())).c_str(), sys::AllocationGranularity());
+  return area;
+}
 
 GeoCoord Coord(char hemisphere, int degrees, double minutes) {
   GeoCoord c{};
@@ -77,8 +86,8 @@ void SetUpUnit(bool windy) {
   gps.legs[1].longitude = Coord('E', 10, 12.0);
   gps.presentLat = Coord('N', 46, 30.0);
   gps.presentLon = Coord('E', 9, 0.0);
-  gps.comMapping = reinterpret_cast<sys::SharedArea*>(&areaStandIn);
-  gps.comView = comRecord;
+  gps.comMapping = BenchArea();
+  gps.comView = static_cast<unsigned char*>(sys::SharedAreaView(gps.comMapping));
   variables[kTokenMagneticVariation] = 2.5;
   variables[kTokenMach] = 0.35 * 20480;
   variables[kTokenOutsideAirTemperature] = -5.0;
@@ -122,11 +131,22 @@ void BM_GaugeUpdateNavigationCycle(benchmark::State& state) {
   for (auto _ : state) {
     gps.updateCount = 17;
     GaugeUpdate();
-    benchmark::DoNotOptimize(comRecord);
+    benchmark::DoNotOptimize(gps.comImage);
   }
 }
 BENCHMARK(BM_GaugeUpdateNavigationCycle);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!BenchArea()) {
+    std::fprintf(stderr, "navigation_bench: cannot create the stand-in for COM_AREA\n");
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  sys::CloseSharedArea(BenchArea());
+  return 0;
+}

@@ -44,9 +44,10 @@ int LoadGpsMemoryStream(FILE* file) {
 
 int LoadGpsMemoryFile(const char* path) {
   gps.programChecksum = 0;
-  // A directory opens for reading here but is no data file, as on the original
-  // platform.
-  FILE* file = sys::IsDirectory(path) ? nullptr : std::fopen(path, "rb");
+  // Only a regular file is a data file: a directory, a FIFO or a device fails as a
+  // file that cannot be opened, and opening one never waits (a FIFO without a
+  // writer would hang the unit at install or at a reload in flight).
+  FILE* file = sys::OpenRegularFileStream(path);
   if (!file) {
     std::memcpy(ActiveLegEntry().name, kOpenErrorText, sizeof kOpenErrorText);
     return FailLoad();

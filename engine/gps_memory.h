@@ -5,7 +5,8 @@
 
 #include <cstdio>
 
-// Loads the program file at `path` into gps.legs; 1 on success, 0 on failure.
+// Loads the program file at `path` into gps.legs; 1 on success, 0 on failure. A
+// path that is not a regular file fails as "Open data file error" without waiting.
 int LoadGpsMemoryFile(const char* path);
 
 // The same from an open stream (read from its current position; not closed).

@@ -13,6 +13,9 @@
 //  (3) activeLeg can still leave 0..98 through a panel's leg buttons on an empty
 //      program; every access to the table by activeLeg goes through
 //      ActiveLegEntry(), which never leaves the table.
+//  (4) The engine never touches the views: another process can shrink an area
+//      under them. It reads and writes the areas through area_publishing.h, which
+//      releases an area found damaged (its mapping becomes null).
 //
 // Modes, and which results may be trusted in each:
 //   mode          condition                       navigation results   program
@@ -109,9 +112,12 @@ struct GpsState {
   int32_t unitOn;                     // flag, KLN 90B: the unit is switched on
   ComArea comImage;                   // the module's own copy of the status record
   sys::SharedArea* comMapping;        // COM_AREA, or null when absent
-  unsigned char* comView;             // its view (valid while comMapping is set)
+  unsigned char* comView;             // its view (valid while comMapping is set; see (4))
   sys::SharedArea* pgrMapping;        // PGR_AREA, or null when absent
-  unsigned char* pgrView;             // its view (valid while pgrMapping is set)
+  unsigned char* pgrView;             // its view (valid while pgrMapping is set; see (4))
+  int32_t comWanted;                  // flag: COM_AREA was created at install and not yet released
+  int32_t pgrWanted;                  // flag: likewise PGR_AREA
+  int32_t areaRetryCycles;            // navigation cycles until a missing area is tried again
   ModuleVar bindings[kBindingCount];  // in the order of kBindingTokens
 };
 

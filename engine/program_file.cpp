@@ -122,8 +122,9 @@ ProgramReadResult ReadProgramBlocks(FILE* file, ProgramLeg legs[kMaxLegs], Extra
 }
 
 ProgramReadResult ReadProgramFile(const char* path, ProgramLeg legs[kMaxLegs]) {
-  // A directory opens for reading on this platform but is no program file.
-  FILE* file = sys::IsDirectory(path) ? nullptr : std::fopen(path, "rb");
+  // Only a regular file is a program file; a directory, a FIFO or a device is
+  // refused without waiting.
+  FILE* file = sys::OpenRegularFileStream(path);
   if (!file) return ProgramReadResult{kStatusUnreadable, 0, 1, 1, 0};
   ProgramReadResult result = ReadProgramBlocks(file, legs, kExtraLineStartsLeg100);
   std::fclose(file);

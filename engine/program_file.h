@@ -78,8 +78,13 @@ enum ExtraLineRule : int {
 ProgramReadResult ReadProgramBlocks(FILE* file, ProgramLeg legs[kMaxLegs], ExtraLineRule rule);
 
 // The data manager's reader: opens `path` and reads it with ReadProgramBlocks.
-// A file that cannot be opened (or is a directory) gives kStatusUnreadable with
-// legCount 0. The caller shows the messages.
+// A file that cannot be opened, or is not a regular file (a directory, a FIFO, a
+// device), gives kStatusUnreadable with legCount 0; opening never waits. The
+// caller shows the messages.
+//
+// However large the file, the reader takes at most 99 blocks of five lines and one
+// more line, each ending within 255 characters (a CR LF pair counts as one), so a
+// read never consumes more than about 250 KB.
 ProgramReadResult ReadProgramFile(const char* path, ProgramLeg legs[kMaxLegs]);
 
 // Formats a coordinate line as the writer does: hemisphere letter, degrees right

@@ -7,8 +7,10 @@
 // period of 18 calls.
 //
 // COM_AREA's request words are written by other processes at any time and without
-// a lock: each is read once, with a byte copy, and nothing read from there indexes
-// anything before it has been clamped to the program.
+// a lock: each is read once, through the checked copy of area_publishing.h, and
+// nothing read from there indexes anything before it has been clamped to the
+// program. A read that finds the area damaged releases it; the step that wanted the
+// word then does nothing, and the area is tried again later (ReopenMissingAreas).
 #include <cstring>
 
 #include "engine/area_publishing.h"
@@ -43,14 +45,12 @@ static GaugeElement* PowerOverlay() {
   return children ? children[0] : nullptr;
 }
 
-static int32_t ReadComWord(size_t offset) { return ReadAreaInt32(gps.comView, offset); }
-
 // Follows the power-failure request word of COM_AREA. The word is taken as it is:
 // any non-zero value fails the unit, and powerFailed holds what was written.
 static void FollowPowerSwitch() {
   if constexpr (kPowerChange == PowerChange::kNever) return;
-  if (!gps.comMapping) return;
-  int32_t request = ReadComWord(TERVANE_COM_AT(powerFailRequest));
+  int32_t request;
+  if (!ReadComWord(TERVANE_COM_AT(powerFailRequest), &request)) return;
   gps.comImage.powerFailRequest = request;
   if (request == gps.powerFailed) return;
   gps.powerFailed = request;
@@ -136,6 +136,7 @@ static bool RunOffState() {
   if (!off) return false;
   if (++gps.updateCount >= kNavigationCycleCalls) {
     gps.updateCount = 0;
+    ReopenMissingAreas();
     if (gps.comMapping) PublishOffRecord();
   }
   return true;
@@ -255,8 +256,11 @@ static void KeepCoupling() {
 // The reload request: taken only when no reload is pending (BeginReload's steps
 // without its showName). True when it was taken; that call publishes nothing.
 static bool TakeReloadRequest() {
-  if (ReadComWord(TERVANE_COM_AT(reloadRequest)) != 1 || gps.reloadCountdown != 0) return false;
-  WriteAreaInt32(gps.comView, TERVANE_COM_AT(reloadRequest), 0);
+  int32_t request;
+  if (!ReadComWord(TERVANE_COM_AT(reloadRequest), &request) || request != 1 ||
+      gps.reloadCountdown != 0)
+    return false;
+  if (!WriteComWord(TERVANE_COM_AT(reloadRequest), 0)) return false;
   gps.reloadCountdown = 1;
   gps.headingCoupled = 0;
   gps.programInvalid = 1;
@@ -268,13 +272,15 @@ static bool TakeReloadRequest() {
 // The leg request: the leg wanted, clamped to the program, and the coupling wanted.
 // The new leg is computed at the next cycle.
 static void TakeLegRequest() {
-  if (ReadComWord(TERVANE_COM_AT(legRequest)) != 1) return;
-  int32_t leg = ReadComWord(TERVANE_COM_AT(activeLeg));
+  int32_t request, leg, coupled;
+  if (!ReadComWord(TERVANE_COM_AT(legRequest), &request) || request != 1) return;
+  if (!ReadComWord(TERVANE_COM_AT(activeLeg), &leg) ||
+      !ReadComWord(TERVANE_COM_AT(headingCoupled), &coupled))
+    return;
   if (leg >= gps.legCount) leg = gps.legCount - 1;
   if (leg < 0) leg = 0;
   gps.activeLeg = leg;
-  if (ReadComWord(TERVANE_COM_AT(headingCoupled)) != gps.headingCoupled)
-    ToggleHeadingCoupling(0, 0);
+  if (coupled != gps.headingCoupled) ToggleHeadingCoupling(0, 0);
 }
 
 // Every 18th call. A call that takes a reload request publishes nothing.
@@ -282,6 +288,7 @@ static void RunNavigationCycle() {
   CountCycleCounters();
   RunProgramAndModes();
   KeepCoupling();
+  ReopenMissingAreas();
   if (!gps.comMapping) return;
   if constexpr (kTakesRequests) {
     if (TakeReloadRequest()) return;

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine_fixture.h"
+#include "support/fifo_watchdog.h"
 
 namespace {
 
@@ -66,6 +68,48 @@ TEST_F(ENGINE_SUITE, DirectoryIsAnOpenError) {
   EXPECT_EQ(LoadGpsMemory(), 0);
   EXPECT_STREQ(gps.legs[1].name, "Open data file error");
   EXPECT_EQ(gps.legCount, 1);
+}
+
+// Only a regular file is a GPS memory file. A FIFO must not hang the unit in
+// open(), and a device must not pass for an empty or an overlong file.
+TEST_F(ENGINE_SUITE, NotARegularFileIsAnOpenError) {
+  struct Case {
+    const char* what;
+    const char* device;  // TERVANE.dat links to it; null: TERVANE.dat is a FIFO
+  };
+  for (const Case& c :
+       {Case{"FIFO", nullptr}, Case{"/dev/zero", "/dev/zero"}, Case{"/dev/null", "/dev/null"}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("TERVANE.dat");
+    std::unique_ptr<testsupport::FifoWithWatchdog> fifo;
+    if (c.device) {
+      std::filesystem::create_symlink(c.device, "TERVANE.dat");
+    } else {
+      fifo = std::make_unique<testsupport::FifoWithWatchdog>("TERVANE.dat");
+      ASSERT_TRUE(fifo->made());
+    }
+    gps.activeLeg = 1;
+    gps.legCount = 3;
+    EXPECT_EQ(LoadGpsMemory(), 0);
+    EXPECT_STREQ(gps.legs[1].name, "Open data file error");
+    EXPECT_EQ(gps.legCount, 1);
+  }
+}
+
+// The same at a reload requested in flight: the unit goes on with the error.
+TEST_F(ENGINE_SUITE, FifoAtReloadIsAnOpenError) {
+  WriteGpsMemory(GeneratedProgram(3));
+  GaugeInstall(0);
+  if (kIsKln90b) gps.unitOn = 1;
+  gps.activeLeg = 1;
+  std::filesystem::remove("TERVANE.dat");
+  testsupport::FifoWithWatchdog fifo("TERVANE.dat");
+  ASSERT_TRUE(fifo.made());
+  OpenDataManager(0, 0);
+  for (int i = 0; i < 35; ++i) GaugeUpdate();
+  EXPECT_EQ(gps.reloadCountdown, 0);
+  EXPECT_EQ(gps.programInvalid, 1);
+  EXPECT_STREQ(gps.legs[1].name, "Open data file error");
 }
 
 TEST_F(ENGINE_SUITE, UnreadableFileIsAnOpenError) {

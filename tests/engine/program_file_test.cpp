@@ -9,11 +9,13 @@
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "program_text.h"
+#include "support/fifo_watchdog.h"
 
 namespace {
 
@@ -222,6 +224,23 @@ TEST(ReadProgramFile, OpenFailuresAre999) {
   ProgramReadResult two = ReadProgramFile("two.prg", legs);
   EXPECT_EQ(two.status, 0);
   EXPECT_EQ(two.legCount, 2);
+}
+
+// A FIFO, a device or a link to one is no program file: refused without waiting
+// and without reading what a device gives.
+TEST(ReadProgramFile, NotARegularFileIs999) {
+  ScopedTempDir dir;
+  testsupport::FifoWithWatchdog fifo("fifo.prg");
+  ASSERT_TRUE(fifo.made());
+  std::filesystem::create_symlink("/dev/zero", "zero.prg");
+  std::filesystem::create_symlink("/dev/null", "null.prg");
+  for (const char* path : {"fifo.prg", "zero.prg", "null.prg", "/dev/zero"}) {
+    SCOPED_TRACE(path);
+    ProgramLeg legs[kMaxLegs];
+    ProgramReadResult r = ReadProgramFile(path, legs);
+    EXPECT_EQ(r.status, kStatusUnreadable);
+    EXPECT_EQ(r.legCount, 0);
+  }
 }
 
 ProgramLeg MakeLeg(const char* ident, const char* name, GeoCoord lon, GeoCoord lat) {
