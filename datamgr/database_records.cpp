@@ -105,9 +105,9 @@ bool AppendDatabaseRecord(DatabaseChain* chain, const char* line, size_t length,
 }
 
 DatabaseChain LoadDatabaseFile(const std::string& path, DatabaseKind kind) {
-  // Only regular files: a FIFO or a device would block or never end.
-  if (!sys::IsRegularFile(path.c_str())) return DatabaseChain{};
-  FILE* file = std::fopen(path.c_str(), "rb");
+  // Only regular files, opened without waiting: a FIFO or a device would block
+  // or never end.
+  FILE* file = sys::OpenRegularFileStream(path.c_str());
   if (!file) return DatabaseChain{};
   DatabaseChain chain = ReadDatabaseRecords(file, kind);
   std::fclose(file);

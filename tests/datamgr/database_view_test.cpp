@@ -2,7 +2,10 @@
 // button chooses (matched ignoring case), the records held per kind so that a file
 // is read again only after another button was chosen, the columns of each kind,
 // the lines of a file as rows, and a record's transfer into the leg editor.
+#include <chrono>
+
 #include "datamgr_fixture.h"
+#include "support/fifo_watchdog.h"
 
 namespace dmtest {
 namespace {
@@ -114,6 +117,21 @@ TEST_F(DatabaseView, AMissingFileShowsTheColumnsAndNoRows) {
     u.Click(kOk);
   });
   EXPECT_TRUE(MessageBoxes().empty());
+}
+
+// A database "file" that is a FIFO is refused at once; a reader that waited on it
+// would be released only by the watchdog, seconds later.
+TEST_F(DatabaseView, AFileThatIsNoRegularFileShowsNoRowsAndIsNotWaitedOn) {
+  testsupport::FifoWithWatchdog fifo((Folder() / "A_EUR.dtb").string(), 3);
+  Run([&](User& u) {
+    u.Click(kAirports);
+    auto start = std::chrono::steady_clock::now();
+    u.Click(kEuropa);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(u.ColumnCount(kDatabaseList), 8);
+    EXPECT_EQ(u.RowCount(kDatabaseList), 0);
+    u.Click(kOk);
+  });
 }
 
 TEST_F(DatabaseView, ADoubleClickTransfersARecordIntoTheLegEditor) {
