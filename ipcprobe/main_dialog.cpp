@@ -3,6 +3,9 @@
 // program checksum changed) and shows them, and the request buttons write single
 // 32-bit words into COM_AREA.
 //
+// A unit is online while its record says so (modelCode not 0) and some other
+// process still holds COM_AREA; see Tick.
+//
 // Everything read from the areas is another process's data and is shown, never
 // trusted: a leg index outside the table selects no record (placeholders instead),
 // texts are taken only up to their field's end, and number formats are bounded.
@@ -17,6 +20,7 @@
 #include <cstring>
 #include <string>
 
+#include "area_holders.h"
 #include "engine/shared_areas.h"
 #include "ipcprobe.h"
 #include "sys/shared_area.h"
@@ -164,7 +168,10 @@ static void Tick(ui::Dialog* dialog) {
   if (!probe.comArea) return;
   probe.comCopy = ReadComArea(sys::SharedAreaView(probe.comArea));
   const ComArea& com = probe.comCopy;
-  if (com.modelCode == 0) {
+  // The record carries no sign of life: a unit killed outside its control (SIGKILL,
+  // a crash) leaves its last running record behind. Its hold on the area goes with
+  // it, though; when the probe's is the only one left, no unit writes the record.
+  if (com.modelCode == 0 || CountAreaHolders(kComAreaName) == 1) {
     EmptyValueFields(dialog);
     ui::SetItemText(dialog, kOnlineField, "GPS OFFLINE");
     return;

@@ -15,8 +15,10 @@
 #include <cstdio>
 #include <string>
 
+#include "console_lines.h"
 #include "ipcprobe.h"
 #include "sys/text_codec.h"
+#include "text/printable.h"
 #include "ui/headless.h"
 
 namespace {
@@ -50,13 +52,25 @@ const CommandName kCommands[] = {
 const char kHelp[] =
     "commands: link, unlink, reload, prev (-), next (+), couple, power, quit, help\n";
 
+// Prints Windows-1252 text as UTF-8. Whatever came from outside (the areas' idents
+// and names, typed lines) reaches the terminal with its control characters as '?'.
 void Print(const std::string& cp1252) {
-  std::fputs(sys::Cp1252ToUtf8(cp1252).c_str(), stdout);
+  std::fputs(text::Printable(sys::Cp1252ToUtf8(cp1252), true).c_str(), stdout);
   std::fflush(stdout);
 }
 
+// One field's text on one line: a line break inside it shows as '?' as well.
+std::string OneLine(const std::string& cp1252) {
+  std::string shown = cp1252;
+  for (char& c : shown)
+    if (c == '\n') c = '?';
+  return shown;
+}
+
 void PrintFields(const User& u) {
-  auto field = [&u](const char* label, int id) { return std::string(label) + " " + u.Text(id); };
+  auto field = [&u](const char* label, int id) {
+    return std::string(label) + " " + OneLine(u.Text(id));
+  };
   std::string block;
   block += u.Title() + "  [" + u.Text(kLinkedField) + "]  [" + u.Text(kOnlineField) + "]\n";
   block += "  Aircraft actual position  " + field("Latitude:", kAircraftLatField) + "  " +
@@ -95,12 +109,21 @@ void Execute(User& u, std::string line) {
     }
     return;
   }
-  Print("unknown command '" + line + "'; " + kHelp);
+  Print("unknown command '" + OneLine(line) + "'; " + kHelp);
 }
 
 void RunConsole(User& u, int input) {
   Print(u.Title() + " on the terminal; " + kHelp + "\n");
-  std::string pending;
+  ConsoleLines lines(
+      [&u](const std::string& line) {
+        Execute(u, line);
+        return !u.Ended();
+      },
+      [] {
+        Print("line too long (more than " + std::to_string(ConsoleLines::kMaxLineBytes) +
+              " bytes): ignored\n");
+        return true;
+      });
   Clock::time_point nextTick = Clock::now() + std::chrono::milliseconds(kProbeTimerPeriodMs);
   while (!u.Ended()) {
     if (stopRequested) {
@@ -111,18 +134,12 @@ void RunConsole(User& u, int input) {
     pollfd p{input, POLLIN, 0};
     int ready = poll(&p, 1, int(std::max<long long>(0, wait.count())));
     if (ready > 0) {
-      char buffer[256];
+      char buffer[65536];
       ssize_t n = read(input, buffer, sizeof buffer);
       if (n > 0) {
-        pending.append(buffer, size_t(n));
-        size_t end;
-        while ((end = pending.find('\n')) != std::string::npos && !u.Ended()) {
-          std::string line = pending.substr(0, end);
-          pending.erase(0, end + 1);
-          Execute(u, line);
-        }
+        lines.Add(std::string_view(buffer, size_t(n)));
       } else if (n == 0 || errno != EINTR) {
-        if (!pending.empty() && !u.Ended()) Execute(u, pending);
+        if (!u.Ended()) lines.Finish();
         if (!u.Ended()) u.Close();  // the end of the input ends the session
         break;
       }

@@ -134,6 +134,28 @@ TEST_F(IpcProbeDialog, AnOfflineUnitEmptiesTheFieldsAndKeepsTheLink) {
   });
 }
 
+// A unit killed outside its control leaves its running record behind; its hold on
+// COM_AREA goes with it. Once the probe is the area's last holder, the unit shows
+// offline, and online again when a unit holds the area and runs.
+TEST_F(IpcProbeDialog, AUnitThatDiedWithoutClearingItsRecordShowsOffline) {
+  auto unit = std::make_unique<FakeUnit>();
+  unit->Publish(RunningRecord(0, 3, 5));
+  Run([&](User& u) {
+    u.Click(kLinkButton);
+    Tick(u);
+    ASSERT_EQ(u.Text(kOnlineField), "GPS ONLINE");
+    unit.reset();  // closes without writing, as a killed process does
+    Tick(u);
+    EXPECT_EQ(u.Text(kOnlineField), "GPS OFFLINE");
+    for (int id : kEmptiedFields) EXPECT_EQ(u.Text(id), "") << "field " << id;
+    EXPECT_EQ(u.Text(kLinkedField), "LINKED");
+    unit = std::make_unique<FakeUnit>();  // a new unit opens the same areas
+    Tick(u);
+    EXPECT_EQ(u.Text(kOnlineField), "GPS ONLINE");
+    EXPECT_EQ(u.Text(kLegNumberField), "01/03");
+  });
+}
+
 TEST_F(IpcProbeDialog, LegButtonsRequestTheNeighbouringLegWithWrapAround) {
   struct Case {
     int32_t active, count;

@@ -116,6 +116,44 @@ TEST(IpcProbeProgram, EveryConsoleCommandWritesItsRequestWords) {
   EXPECT_EQ(probe.Wait(10), kExitNormal) << probe.output();
 }
 
+// Texts from the areas are another process's bytes: on the terminal their control
+// characters show as '?', so an escape sequence in a name cannot command the terminal.
+TEST(IpcProbeProgram, TheConsoleShowsControlCharactersOfTheAreasAsQuestionMarks) {
+  FakeUnit unit;
+  ASSERT_TRUE(unit.ok());
+  ComArea record = RunningRecord(0, 1, 9);
+  record.aircraftLat.hemisphere = '\x1b';
+  unit.Publish(record);
+  unit.SetLeg(0, probetest::Leg("\x1b[2J", "\x1b]0;owned\x07X\n", probetest::Coord('E', 1, 0, 0),
+                                probetest::Coord('N', 1, 0, 0)));
+  ChildProcess probe({kProbe, "--text"});
+  ASSERT_TRUE(probe.WaitForOutput("commands:", 10)) << probe.output();
+  probe.Write("link\n");
+  ASSERT_TRUE(probe.WaitForOutput("PowerFailure:", 5)) << probe.output();
+  ASSERT_TRUE(probe.WaitForOutput("Leg latitude:", 5)) << probe.output();
+  const std::string& shown = probe.output();
+  EXPECT_NE(shown.find("Ident: ?[2J  Name: ?]0;owned?X?\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Latitude: ? 47"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find('\x1b'), std::string::npos);
+  EXPECT_EQ(shown.find('\x07'), std::string::npos);
+  probe.Write("quit\n");
+  EXPECT_EQ(probe.Wait(10), kExitNormal);
+}
+
+// Input without line feeds is taken in linear time and never kept beyond a line's
+// cap: 32 MB in one "line" is refused once and the next command still works. (The
+// bound is generous; assembling the lines in quadratic time took minutes.)
+TEST(IpcProbeProgram, AnEndlessLineIsDroppedAndTheConsoleGoesOn) {
+  ChildProcess probe({kProbe, "--text"});
+  ASSERT_TRUE(probe.WaitForOutput("commands:", 10)) << probe.output();
+  const std::string block(1 << 20, 'x');
+  for (int i = 0; i < 32; ++i) probe.Write(block);
+  probe.Write("\nquit\n");
+  EXPECT_EQ(probe.Wait(60), kExitNormal) << probe.output().substr(0, 2000);
+  EXPECT_NE(probe.output().find("line too long (more than 4096 bytes): ignored"), std::string::npos)
+      << probe.output().substr(0, 2000);
+}
+
 TEST(IpcProbeProgram, LinkWithoutAUnitPrintsTheMessageAndTheEndOfInputQuits) {
   ChildProcess probe({kProbe, "--text"});
   probe.Write("link\n");
