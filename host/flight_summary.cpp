@@ -7,6 +7,8 @@
 #include "flight_model.h"
 #include "host.h"
 #include "sys/shared_area.h"
+#include "sys/text_codec.h"
+#include "text/printable.h"
 
 namespace host {
 
@@ -60,7 +62,9 @@ void FlightSummary::Observe(Host& host) {
       w.closestUpdate = host.UpdateCount();
     }
   }
-  if (lastActiveLeg_ >= 0 && com.activeLeg == lastActiveLeg_ + 1) ++legsSequenced_;
+  // The words are another process's: compared in 64 bits, INT32_MAX has no successor.
+  if (lastActiveLeg_ >= 0 && int64_t(com.activeLeg) == int64_t(lastActiveLeg_) + 1)
+    ++legsSequenced_;
   lastActiveLeg_ = com.activeLeg;
   // Arrival: the unit uncoupled (arrival actions Of and Ps, after the last or the
   // held waypoint) or paused the simulator. Nobody else uncouples in a scenario
@@ -84,14 +88,15 @@ std::string FlightSummary::Report(Host& host) const {
   for (size_t i = 0; i < waypoints_.size(); ++i) {
     const WaypointPass& w = waypoints_[i];
     std::snprintf(line, sizeof line, "    %2zu %-5s %8.2f nm  (update %llu)\n", i + 1,
-                  w.ident.c_str(), w.closestNm, static_cast<unsigned long long>(w.closestUpdate));
+                  text::Printable(sys::Cp1252ToUtf8(w.ident)).c_str(), w.closestNm,
+                  static_cast<unsigned long long>(w.closestUpdate));
     out << line;
   }
   if (arrivedUpdate_) {
-    int total = int(arrivedSeconds_);
-    std::snprintf(line, sizeof line, "  arrived after %d:%02d:%02d simulated (update %llu)%s\n",
-                  total / 3600, total / 60 % 60, total % 60,
-                  static_cast<unsigned long long>(arrivedUpdate_),
+    long long total = static_cast<long long>(arrivedSeconds_);  // up to 1e8 updates x 1000
+    std::snprintf(line, sizeof line,
+                  "  arrived after %lld:%02lld:%02lld simulated (update %llu)%s\n", total / 3600,
+                  total / 60 % 60, total % 60, static_cast<unsigned long long>(arrivedUpdate_),
                   host.Sim().Paused() ? ", simulator paused by the unit" : "");
     out << line;
   } else {

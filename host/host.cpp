@@ -27,7 +27,8 @@ Host::Host(const std::string& simDir) {
     throw std::runtime_error("simulator directory '" + simDir + "' does not exist");
   if (!sys::SetCurrentDirectory(simDir.c_str()))
     throw std::runtime_error("cannot enter simulator directory '" + simDir + "'");
-  sys::AddLibraryFolder((sys::CurrentDirectory() + "/Gauges").c_str());
+  gaugesFolder_ = sys::CurrentDirectory() + "/Gauges";
+  sys::AddLibraryFolder(gaugesFolder_.c_str());
   current = this;
 }
 
@@ -98,13 +99,33 @@ static void CollectElements(const std::string& module, GaugeElement* element, in
   }
 }
 
+// The file the library look-up finds for a module name: a name with a '/' is that
+// file; otherwise the first folder of the look-up's order (the program's folder,
+// Gauges/, the current directory) that holds it, in any case. "" when none does.
+std::string Host::ModuleFile(const std::string& gaugeFile) const {
+  if (gaugeFile.find('/') != std::string::npos) return gaugeFile;
+  for (const std::string& folder :
+       {sys::ProgramDirectory(), gaugesFolder_, sys::CurrentDirectory()}) {
+    std::string candidate = sys::FindFileIgnoringCase(folder, gaugeFile);
+    if (!candidate.empty() && sys::IsRegularFile(candidate.c_str())) return candidate;
+  }
+  return "";
+}
+
 Gauge& Host::Load(const std::string& gaugeFile, int x, int y, uint32_t installArgument) {
   auto refuse = [&](const std::string& why) -> void {
     throw std::runtime_error(gaugeFile + ": " + why);
   };
   for (auto& g : gauges_)
     if (g->file == gaugeFile) refuse("already loaded on this panel");
-  sys::Library* library = sys::LoadLibraryByName(gaugeFile.c_str());
+  // The file is checked before the dynamic loader maps it, and that very file is
+  // loaded (a name with a path is looked up as nothing else).
+  std::string file = ModuleFile(gaugeFile);
+  if (!file.empty()) {
+    std::string why;
+    if (!CheckModuleFile(file, &why)) refuse("unusable module file: " + why);
+  }
+  sys::Library* library = sys::LoadLibraryByName(file.empty() ? gaugeFile.c_str() : file.c_str());
   if (!library) refuse("cannot load: " + sys::LastLibraryError());
   auto gauge = std::make_unique<Gauge>();
   gauge->file = gaugeFile;

@@ -91,6 +91,9 @@ class Host {
 
  private:
   void CallGauge(Gauge& gauge, const std::function<void()>& call);
+  std::string ModuleFile(const std::string& gaugeFile) const;
+
+  std::string gaugesFolder_;  // registered for library look-ups
 
   SimState sim_;
   std::unique_ptr<FlightModel> flight_;

@@ -22,6 +22,7 @@
 #include "scenario.h"
 #include "sim_state.h"
 #include "sys/paths.h"
+#include "text/printable.h"
 
 static volatile int stopRequested = 0;
 
@@ -58,7 +59,8 @@ static int RunScenarioFile(const std::string& scenarioPath, const std::string& s
   options.stopFlag = &stopRequested;
   host::FlightSummary summary;
   if (scenario.summary) options.summary = &summary;
-  if (!quiet && !scenario.description.empty()) std::cout << scenario.description << "\n\n";
+  if (!quiet && !scenario.description.empty())
+    std::cout << text::Printable(scenario.description, true) << "\n\n";
   std::vector<std::string> failures;
   options.failures = &failures;
   uint64_t run = host::RunScenario(panel, scenario, options);
@@ -72,7 +74,8 @@ static int RunScenarioFile(const std::string& scenarioPath, const std::string& s
     std::cout << "\n" << std::flush;
   }
   // Failed dialog expectations and the dialog layer's problems fail the run.
-  for (const std::string& failure : failures) std::cerr << "tervane-sim: " << failure << "\n";
+  for (const std::string& failure : failures)
+    std::cerr << "tervane-sim: " << text::Printable(failure, true) << "\n";
   if (!failures.empty()) {
     std::cerr << "tervane-sim: " << failures.size() << " dialog failure"
               << (failures.size() == 1 ? "" : "s") << "\n";
@@ -93,7 +96,8 @@ static int FlyWindow(const std::string& panelFile, const std::string& simDir, do
   std::vector<std::string> failures;
   options.failures = &failures;
   host::RunScenario(panel, setup, options);
-  for (const std::string& failure : failures) std::cerr << "tervane-sim: " << failure << "\n";
+  for (const std::string& failure : failures)
+    std::cerr << "tervane-sim: " << text::Printable(failure, true) << "\n";
   // From here on the data button opens the data manager as real windows; the host
   // keeps the simulator still while the dialog's loop runs inside the click.
   ui_qt::Install();
@@ -190,7 +194,7 @@ int main(int argc, char** argv) {
     if (!tracePath.empty()) tracePath = Absolute(tracePath);
     return RunScenarioFile(Absolute(scenarioPath), simDir, snapshots, tracePath, quiet);
   } catch (const std::exception& e) {
-    std::cerr << "tervane-sim: " << e.what() << "\n";
+    std::cerr << "tervane-sim: " << text::Printable(e.what(), true) << "\n";
     return 1;
   }
 }

@@ -19,6 +19,62 @@ static bool ReadAt(std::ifstream& in, uint64_t offset, void* out, size_t size) {
   return bool(in);
 }
 
+// True when [offset, offset + size) lies inside a file of `fileSize` bytes.
+static bool Inside(uint64_t offset, uint64_t size, uint64_t fileSize) {
+  return offset <= fileSize && size <= fileSize - offset;
+}
+
+bool CheckModuleFile(const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return fail("cannot open");
+  const uint64_t fileSize = uint64_t(in.tellg());
+  Elf64_Ehdr eh;
+  if (!ReadAt(in, 0, &eh, sizeof eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0)
+    return fail("not an ELF file");
+  if (eh.e_ident[EI_CLASS] != ELFCLASS64 || eh.e_ident[EI_DATA] != ELFDATA2LSB)
+    return fail("not a 64-bit little-endian ELF file");
+  if (eh.e_type != ET_DYN) return fail("not a shared object");
+  auto cutShort = [&](const std::string& what, uint64_t end) {
+    return fail("file cut short: " + what + " ends at byte " + std::to_string(end) +
+                ", the file has " + std::to_string(fileSize));
+  };
+  // Program headers and the segments the loader maps from the file.
+  if (eh.e_phnum == 0 || eh.e_phentsize != sizeof(Elf64_Phdr))
+    return fail("no usable program headers");
+  uint64_t headerBytes = uint64_t(eh.e_phnum) * sizeof(Elf64_Phdr);
+  if (!Inside(eh.e_phoff, headerBytes, fileSize))
+    return cutShort("the program headers", eh.e_phoff + headerBytes);
+  std::vector<Elf64_Phdr> segments(eh.e_phnum);
+  if (!ReadAt(in, eh.e_phoff, segments.data(), headerBytes))
+    return fail("program headers unreadable");
+  for (size_t i = 0; i < segments.size(); ++i) {
+    const Elf64_Phdr& ph = segments[i];
+    if (ph.p_type != PT_LOAD && ph.p_type != PT_DYNAMIC) continue;
+    if (!Inside(ph.p_offset, ph.p_filesz, fileSize))
+      return cutShort("segment " + std::to_string(i), ph.p_offset + ph.p_filesz);
+    if (ph.p_filesz > ph.p_memsz) return fail("segment " + std::to_string(i) + " is malformed");
+  }
+  // The section table and every section with bytes in the file.
+  if (eh.e_shnum == 0 || eh.e_shentsize != sizeof(Elf64_Shdr))
+    return fail("no usable section table");
+  uint64_t tableBytes = uint64_t(eh.e_shnum) * sizeof(Elf64_Shdr);
+  if (!Inside(eh.e_shoff, tableBytes, fileSize))
+    return cutShort("the section table", eh.e_shoff + tableBytes);
+  std::vector<Elf64_Shdr> sections(eh.e_shnum);
+  if (!ReadAt(in, eh.e_shoff, sections.data(), tableBytes)) return fail("section table unreadable");
+  for (size_t i = 0; i < sections.size(); ++i) {
+    const Elf64_Shdr& sh = sections[i];
+    if (sh.sh_type == SHT_NOBITS || sh.sh_type == SHT_NULL) continue;
+    if (!Inside(sh.sh_offset, sh.sh_size, fileSize))
+      return cutShort("section " + std::to_string(i), sh.sh_offset + sh.sh_size);
+  }
+  return true;
+}
+
 std::optional<std::string> ReadElfSection(const std::string& path, const char* section,
                                           std::string* error) {
   std::ifstream in(path, std::ios::binary);
@@ -74,7 +130,8 @@ QImage DecodeBmp8(std::string_view b, std::string* error) {
   };
   if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return fail("not a BMP");
   uint32_t dataOffset = U32(b, 10), headerSize = U32(b, 14);
-  int32_t width = int32_t(U32(b, 18)), height = int32_t(U32(b, 22));
+  // Widened before the sign of a top-down height is dropped: -2^31 has no int32 negation.
+  int64_t width = int32_t(U32(b, 18)), height = int32_t(U32(b, 22));
   uint16_t planes = U16(b, 26), bits = U16(b, 28);
   uint32_t compression = U32(b, 30), used = U32(b, 46);
   if (headerSize < 40 || planes != 1 || bits != 8 || compression != 0)
@@ -93,11 +150,12 @@ QImage DecodeBmp8(std::string_view b, std::string* error) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(b.data() + paletteAt + i * 4);
     table[int(i)] = qRgb(p[2], p[1], p[0]);
   }
-  QImage image(width, height, QImage::Format_Indexed8);
+  QImage image(int(width), int(height), QImage::Format_Indexed8);
   image.setColorTable(table);
-  for (int y = 0; y < height; ++y) {
-    int row = topDown ? y : height - 1 - y;
-    std::memcpy(image.scanLine(y), b.data() + dataOffset + stride * uint64_t(row), size_t(width));
+  for (int64_t y = 0; y < height; ++y) {
+    int64_t row = topDown ? y : height - 1 - y;
+    std::memcpy(image.scanLine(int(y)), b.data() + dataOffset + stride * uint64_t(row),
+                size_t(width));
   }
   return image;
 }

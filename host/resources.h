@@ -12,6 +12,13 @@
 
 namespace host {
 
+// Checks a module file before the dynamic loader maps it: a 64-bit ELF shared
+// object whose program headers, loaded segments, section table and sections all lie
+// inside the file. A file cut short would otherwise be mapped, and touching its
+// missing pages kills the process with SIGBUS. False with `error` set (the reason,
+// without the path) when the file is unusable.
+bool CheckModuleFile(const std::string& path, std::string* error);
+
 // The contents of the named section of an ELF64 file, or nullopt with `error` set.
 std::optional<std::string> ReadElfSection(const std::string& path, const char* section,
                                           std::string* error);

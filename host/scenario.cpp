@@ -16,6 +16,7 @@
 #include "sys/paths.h"
 #include "sys/shared_area.h"
 #include "sys/text_codec.h"
+#include "text/printable.h"
 
 namespace host {
 
@@ -23,6 +24,82 @@ using nlohmann::json;
 using reading::Fail;
 using reading::Integer;
 using reading::RefuseUnknownKeys;
+
+// Where the parser stands, as a key path ("aircraft.tas", "timeline[2].at"), so that
+// a number the parser itself cannot hold (1e400) is refused naming its key.
+class KeyPath {
+ public:
+  void Follow(json::parse_event_t event, const json& parsed) {
+    using E = json::parse_event_t;
+    if ((event == E::object_start || event == E::array_start || event == E::value) &&
+        !frames_.empty() && frames_.back().array)
+      ++frames_.back().index;
+    switch (event) {
+      case E::object_start:
+        frames_.push_back({false, "", -1});
+        break;
+      case E::array_start:
+        frames_.push_back({true, "", -1});
+        break;
+      case E::object_end:
+      case E::array_end:
+        if (!frames_.empty()) frames_.pop_back();
+        break;
+      case E::key:
+        if (!frames_.empty() && parsed.is_string()) frames_.back().key = parsed.get<std::string>();
+        break;
+      case E::value:
+        break;
+    }
+  }
+  // The key of the value being read when the parser stopped.
+  std::string Current() const {
+    std::string path;
+    for (const Frame& f : frames_) {
+      if (f.array)
+        path += "[" + std::to_string(f.index + (&f == &frames_.back() ? 1 : 0)) + "]";
+      else if (!f.key.empty())
+        path += (path.empty() ? "" : ".") + f.key;
+    }
+    return path.empty() ? "(file)" : path;
+  }
+
+ private:
+  struct Frame {
+    bool array;
+    std::string key;
+    int64_t index;  // of the last element begun, in an array
+  };
+  std::vector<Frame> frames_;
+};
+
+// Reads the JSON text; a number beyond what a double holds is refused with its key.
+static json ParseJson(const std::string& text, const std::string& path) {
+  KeyPath where;
+  try {
+    return json::parse(text, [&where](int, json::parse_event_t event, json& parsed) {
+      where.Follow(event, parsed);
+      return true;
+    });
+  } catch (const json::out_of_range& e) {
+    Fail(path, where.Current(), "number out of range (not a finite double)");
+  } catch (const json::exception& e) {
+    Fail(path, "(file)", std::string("not valid JSON: ") + e.what());
+  }
+}
+
+// The values a scenario may give a variable: positions within their hemispheres'
+// degrees, the transponder within four BCD digits' 16 bits, everything else finite
+// and within a billion (no gauge reads a larger quantity).
+static std::pair<double, double> AcceptedRange(uint32_t token) {
+  const TokenInfo* info = InfoOfToken(token);
+  if (info && info->kind == VarKind::kPosition64)
+    return token == 0x47 ? std::pair{-90.0, 90.0} : std::pair{-180.0, 180.0};
+  if (info && info->kind == VarKind::kBcd) return {0.0, 65535.0};
+  return {-1e9, 1e9};
+}
+
+static std::string Decimal(double v);
 
 static std::map<uint32_t, double> ParseVariables(const json& object, const std::string& path,
                                                  const std::string& key) {
@@ -34,7 +111,11 @@ static std::map<uint32_t, double> ParseVariables(const json& object, const std::
       Fail(path, key + "." + name,
            "unknown variable (use a name from 'tervane-sim tokens' or 0xHEX)");
     if (!value.is_number()) Fail(path, key + "." + name, "must be a number");
-    out[*token] = value.get<double>();
+    double v = value.get<double>();
+    auto [lo, hi] = AcceptedRange(*token);
+    if (!(v >= lo && v <= hi))
+      Fail(path, key + "." + name, "must lie between " + Decimal(lo) + " and " + Decimal(hi));
+    out[*token] = v;
   }
   return out;
 }
@@ -87,12 +168,7 @@ static void ParseAircraft(const json& a, const std::string& path, Scenario* s) {
 }
 
 Scenario ParseScenario(const std::string& text, const std::string& path) {
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    Fail(path, "(file)", std::string("not valid JSON: ") + e.what());
-  }
+  json root = ParseJson(text, path);
   if (!root.is_object()) Fail(path, "(file)", "must hold a JSON object");
   static const char* known[] = {"description",      "updates",          "print_every", "gauges",
                                 "variables",        "aircraft",         "time_rate",   "summary",
@@ -234,7 +310,8 @@ std::string DescribeScreens(Host& host) {
   std::ostringstream out;
   out << std::fixed << std::setprecision(2);
   for (const auto& g : host.Gauges()) {
-    out << "== " << g->name << "  update " << host.UpdateCount() << " ==\n";
+    out << "== " << text::Printable(sys::Cp1252ToUtf8(g->name)) << "  update " << host.UpdateCount()
+        << " ==\n";
     for (size_t i = 0; i < g->elements.size(); ++i) {
       const GaugeElement* e = g->elements[i];
       const ElementState* s = g->StateOf(e);
@@ -242,8 +319,8 @@ std::string DescribeScreens(Host& host) {
       std::string hidden = (e->flags & kElementHidden) ? "  (hidden)" : "";
       switch (e->kind) {
         case kStringElement:
-          out << "  [" << std::setw(2) << i << "] \"" << sys::Cp1252ToUtf8(s->shownText) << "\""
-              << hidden << "\n";
+          out << "  [" << std::setw(2) << i << "] \""
+              << text::Printable(sys::Cp1252ToUtf8(s->shownText)) << "\"" << hidden << "\n";
           break;
         case kNeedleElement:
           out << "  [" << std::setw(2) << i << "] needle value " << Tidy(s->needleValue)
@@ -363,7 +440,7 @@ static void SaveSnapshot(Host& host, const std::string& name, const RunOptions& 
   QDir().mkpath(QFileInfo(file).absolutePath());
   if (!host.RenderPanel().save(file, "PNG"))
     throw ScenarioError("cannot write snapshot " + file.toStdString());
-  if (options.screen) *options.screen << "snapshot " << file.toStdString() << "\n";
+  if (options.screen) *options.screen << "snapshot " << text::Printable(file.toStdString()) << "\n";
 }
 
 static void RunAction(Host& host, const Scenario& s, const ScenarioAction& a,

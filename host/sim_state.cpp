@@ -57,7 +57,16 @@ std::optional<uint32_t> TokenByName(const std::string& nameOrHex) {
   return std::nullopt;
 }
 
+// Values reach the simulator from scenarios, key events and the flight model; a
+// wild one (NaN, infinite, beyond the variable's range) is brought into range here,
+// since converting it to an integer as it is would be undefined.
+static double Within(double value, double lo, double hi) {
+  if (!(value == value)) return 0.0;
+  return value < lo ? lo : value > hi ? hi : value;
+}
+
 int64_t LatitudeToRaw(double degrees) {
+  degrees = Within(degrees, -90.0, 90.0);
   double units = degrees * 6000.0 / kLatHundredthsPerUnit;  // upper-half units
   return int64_t(std::llround(units * kTwoTo32));
 }
@@ -67,11 +76,11 @@ double RawToLatitude(int64_t raw) {
 }
 
 int64_t LongitudeToRaw(double degrees) {
-  double east = std::fmod(degrees, 360.0);
+  double east = std::fmod(std::isfinite(degrees) ? degrees : 0.0, 360.0);
   if (east < 0) east += 360.0;
   double units = east * 6000.0 / kLonHundredthsPerUnit;  // 0 .. 2^32
   double high = std::floor(units);
-  double low = std::floor((units - high) * kTwoTo32);
+  double low = Within(std::floor((units - high) * kTwoTo32), 0.0, kTwoTo32 - 1.0);
   uint64_t raw = (uint64_t(uint32_t(uint64_t(high) & 0xFFFFFFFFu)) << 32) | uint64_t(low);
   return int64_t(raw);
 }
@@ -122,7 +131,7 @@ void SimState::Set(uint32_t token, double value) {
       var->storage.position = token == 0x47 ? LatitudeToRaw(value) : LongitudeToRaw(value);
       break;
     case VarKind::kBcd:
-      var->storage.bcd = uint32_t(value);
+      var->storage.bcd = uint32_t(Within(value, 0.0, 4294967295.0));
       break;
     case VarKind::kReal:
       var->storage.real = value;

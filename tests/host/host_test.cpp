@@ -3,9 +3,12 @@
 #include "host.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -160,6 +163,33 @@ TEST_F(HostTest, RefusesBrokenModulesNamingThem) {
   EXPECT_THROW(panel.Load("TEST_RECORDER.gau"), std::runtime_error);  // twice on one panel
 }
 
+// A module file cut short (an interrupted copy) is refused naming it before the
+// loader maps it; mapped, its missing pages would kill the host with SIGBUS.
+TEST(HostModules, RefusesAModuleFileCutShort) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(::testing::TempDir()) / ("cut-module-" + std::to_string(getpid()));
+  fs::create_directories(dir / "Gauges");
+  {
+    std::ifstream in(std::string(TEST_SIM_DIR) + "/Gauges/TEST_RECORDER.gau", std::ios::binary);
+    std::vector<char> head(4096);
+    in.read(head.data(), std::streamsize(head.size()));
+    std::ofstream(dir / "Gauges" / "TEST_CUT.gau", std::ios::binary).write(head.data(), 4096);
+  }
+  {
+    host::Host panel(dir.string());
+    try {
+      panel.Load("TEST_CUT.gau");
+      ADD_FAILURE() << "a module cut short was loaded";
+    } catch (const std::runtime_error& e) {
+      std::string what = e.what();
+      EXPECT_EQ(what.rfind("TEST_CUT.gau: ", 0), 0u) << what;
+      EXPECT_NE(what.find("cut short"), std::string::npos) << what;
+    }
+    EXPECT_TRUE(panel.Gauges().empty());
+  }
+  fs::remove_all(dir);
+}
+
 TEST_F(HostTest, KeyEventsAreRecordedAndApplied) {
   host::Gauge& g = panel.Load("TEST_RECORDER.gau");
   PanelServices* services = g.imports->services;
@@ -208,6 +238,26 @@ TEST(PositionEncoding, UpperHalvesDecodeAsTheGaugesDo) {
     EXPECT_NEAR(east, c.lon < 0 ? c.lon + 360.0 : c.lon, 1e-5) << c.lon;
     EXPECT_NEAR(host::RawToLatitude(host::LatitudeToRaw(c.lat)), c.lat, 1e-9);
     EXPECT_NEAR(host::RawToLongitude(host::LongitudeToRaw(c.lon)), c.lon, 1e-9);
+  }
+}
+
+// Values from scenarios, key events or a bridge may be wild; the simulator keeps
+// them within the variable's range instead of converting them as they are.
+TEST(SimState, WildValuesAreKeptInRange) {
+  const double inf = HUGE_VAL, nan = std::nan("");
+  struct Case {
+    uint32_t token;
+    double value, shown;
+  };
+  const Case cases[] = {
+      {0x47, 1e300, 90.0}, {0x47, -inf, -90.0},    {0x47, nan, 0.0},  {0x48, inf, 0.0},
+      {0x48, nan, 0.0},    {0x48, 1e300, 0.0},     {0x26, -1.0, 0.0}, {0x26, 1e20, 4294967295.0},
+      {0x26, nan, 0.0},    {0x26, 4660.0, 4660.0},
+  };
+  host::SimState sim;
+  for (const Case& c : cases) {
+    sim.Set(c.token, c.value);
+    EXPECT_NEAR(sim.Get(c.token), c.shown, 1e-6) << std::hex << c.token << " " << c.value;
   }
 }
 

@@ -2,9 +2,13 @@
 // and refuses damaged input with a reason instead of reading past it.
 #include "resources.h"
 
+#include <elf.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "panel/resource_pack.h"
 
@@ -46,15 +50,17 @@ TEST(Bmp8, RefusesDamagedFiles) {
     const char* what;
     std::string bytes;
   };
-  std::string wrongDepth = good, hugeWidth = good, badOffset = good;
+  std::string wrongDepth = good, hugeWidth = good, badOffset = good, lowestHeight = good;
   wrongDepth[28] = 24;
   std::memcpy(&hugeWidth[18], "\xFF\xFF\x00\x00", 4);
   std::memcpy(&badOffset[10], "\xFF\xFF\xFF\x7F", 4);
+  std::memcpy(&lowestHeight[22], "\x00\x00\x00\x80", 4);  // top-down -2^31 rows
   const Case cases[] = {{"empty", ""},
                         {"cut short", good.substr(0, good.size() - 3)},
                         {"24-bit", wrongDepth},
                         {"width beyond the data", hugeWidth},
-                        {"pixels past the end", badOffset}};
+                        {"pixels past the end", badOffset},
+                        {"height -2^31", lowestHeight}};
   for (const Case& c : cases) {
     std::string why;
     EXPECT_TRUE(host::DecodeBmp8(c.bytes, &why).isNull()) << c.what;
@@ -92,6 +98,40 @@ TEST(ResourcePack, ModuleFilesCarryTheirArt) {
   EXPECT_TRUE(host::LoadModuleBitmaps(std::string(TEST_SIM_DIR) + "/Gauges/TEST_BROKEN.gau",
                                       &bitmaps, &why));
   EXPECT_TRUE(bitmaps.empty());
+}
+
+// Module files are checked before the loader maps them: a file cut short anywhere
+// (the way an interrupted copy leaves it) is refused with a reason, never mapped.
+TEST(ModuleFile, RefusesFilesCutShortOrNotSharedObjects) {
+  const std::string module = std::string(TEST_SIM_DIR) + "/Gauges/TEST_RECORDER.gau";
+  std::ifstream in(module, std::ios::binary);
+  std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 8192u);
+  std::string why;
+  ASSERT_TRUE(host::CheckModuleFile(module, &why)) << why;
+
+  std::string notShared = whole;
+  notShared[16] = ET_EXEC;  // e_type
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"empty", "", "not an ELF file"},
+      {"a text file", "TERVANE\n", "not an ELF file"},
+      {"the ELF header cut", whole.substr(0, 40), "not an ELF file"},
+      {"the first 4096 bytes", whole.substr(0, 4096), "cut short"},
+      {"all but the last byte", whole.substr(0, whole.size() - 1), "cut short"},
+      {"an executable", notShared, "not a shared object"},
+  };
+  const std::string copy = ::testing::TempDir() + "/cut.gau";
+  for (const Case& c : cases) {
+    std::ofstream(copy, std::ios::binary | std::ios::trunc) << c.bytes;
+    EXPECT_FALSE(host::CheckModuleFile(copy, &why)) << c.what;
+    EXPECT_NE(why.find(c.says), std::string::npos) << c.what << ": " << why;
+  }
+  std::remove(copy.c_str());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -71,6 +72,23 @@ TEST(Scenario, RefusesBadFilesNamingTheKeyAndProblem) {
        "must be a number"},
       {R"({"updates":1,"gauges":[{"file":"A.gau"}],"aircraft":{"autopilot":1}})",
        "aircraft.autopilot", "true or false"},
+      // Numbers beyond a double, refused by the parser itself, still name their key.
+      {R"({"updates":1e400,"gauges":[{"file":"A.gau"}]})", "updates", "out of range"},
+      {R"({"updates":1,"gauges":[{"file":"A.gau"}],"aircraft":{"tas":-1e999}})", "aircraft.tas",
+       "out of range"},
+      {R"({"updates":1,"gauges":[{"file":"A.gau"}],"timeline":[{"at":1,"print":true},{"at":1e400}]})",
+       "timeline[1].at", "out of range"},
+      {R"({"updates":1,"gauges":[{"file":"A.gau"}],"timeline":[1,2e308]})", "timeline[1]",
+       "out of range"},
+      // Variables within the range of their kind.
+      {R"({"updates":1,"gauges":[{"file":"A.gau"}],"variables":{"latitude":1e300}})",
+       "variables.latitude", "between -90 and 90"},
+      {R"({"updates":1,"gauges":[{"file":"A.gau"}],"variables":{"transponder":-1}})",
+       "variables.transponder", "between 0 and 65535"},
+      {R"({"updates":1,"gauges":[{"file":"A.gau"}],"timeline":[{"at":1,"set":{"longitude":180.5}}]})",
+       "timeline[0].set.longitude", "between -180 and 180"},
+      {R"({"updates":1,"gauges":[{"file":"A.gau"}],"variables":{"0x999":-1e10}})",
+       "variables.0x999", "between -1000000000 and 1000000000"},
   };
   for (const Case& c : cases) {
     try {
@@ -108,6 +126,21 @@ TEST(Scenario, RunsTheTimelineAndTracesEveryUpdate) {
   EXPECT_NE(lines[2].find("\"text\":\"click 1\""), std::string::npos) << lines[2];
   EXPECT_NE(lines[2].find("\"event\":\"0xF008\""), std::string::npos)
       << lines[2];  // the click's report
+}
+
+// Texts on the printed screens come from the modules (and through them from files
+// and other processes): control characters in them reach the terminal as '?'.
+TEST(Scenario, PrintedScreensShowControlCharactersAsQuestionMarks) {
+  host::Host panel(TEST_SIM_DIR);
+  host::Gauge& g = panel.Load("TEST_RECORDER.gau");
+  panel.Update();
+  auto text = std::find_if(g.elements.begin(), g.elements.end(),
+                           [](const GaugeElement* e) { return e->kind == kStringElement; });
+  ASSERT_NE(text, g.elements.end());
+  g.state[*text].shownText = "A\x1b]0;owned\x07\x1b[2J\x7f\xBA";
+  std::string screens = host::DescribeScreens(panel);
+  EXPECT_NE(screens.find("\"A?]0;owned??[2J?\xC2\xBA\""), std::string::npos) << screens;
+  EXPECT_EQ(screens.find('\x1b'), std::string::npos);
 }
 
 // tervane-sim on a long scenario, stopped by SIGTERM, kills its gauges and exits 0.
