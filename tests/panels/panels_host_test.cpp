@@ -17,6 +17,9 @@
 
 #include "engine/shared_areas.h"
 #include "host.h"
+#include "panels/v124/v1_geometry.h"
+#include "panels/v124/v2_geometry.h"
+#include "panels/v124/v4_geometry.h"
 #include "scenario.h"
 #include "sys/shared_area.h"
 
@@ -29,9 +32,11 @@ constexpr char kProgram[] =
     "LFPG\r\nPARIS CH DE GAULLE\r\nE  2* 32.87m\r\nN 49* 0.58m\r\n\r\n"
     "EDDM\r\nMUNICH\r\nE 11* 47.17m\r\nN 48* 21.23m\r\n";
 
-// What a test needs to know of one variant: sizes, element indices (the head is
-// 0, the overlay 1) and a point inside each of its buttons (face pixels).
+// What a test needs to know of one variant, read from its geometry table: sizes,
+// element indices (the head is 0, the overlay 1, then the fields in table order)
+// and a point inside each of its buttons (the centre of its box, face pixels).
 struct Variant {
+  const PanelGeometry* geometry;
   const char* file;
   int width, height, declaredWidth, fields, buttons;
   size_t leg, ident, name, waypointLat, heading, eta, presentLon, presentLat, status, arrival;
@@ -42,84 +47,52 @@ struct Variant {
 };
 
 constexpr size_t kNone = 0;
-const Variant kV1{"TERVANE-V1.gau",
-                  256,
-                  262,
-                  266,
-                  12,
-                  9,
-                  2,
-                  3,
-                  4,
-                  6,
-                  7,
-                  8,
-                  10,
-                  11,
-                  12,
-                  13,
-                  {20, 240},
-                  {20, 130},
-                  {120, 130},
-                  {230, 235},
-                  {20, 35},
-                  {20, 190},
-                  {20, 75},
-                  {20, 100},
-                  {120, 12},
-                  {-1, -1}};
-const Variant kV2{"TERVANE-V2.gau",
-                  256,
-                  200,
-                  240,
-                  10,
-                  10,
-                  2,
-                  3,
-                  4,
-                  kNone,
-                  5,
-                  6,
-                  8,
-                  9,
-                  10,
-                  11,
-                  {20, 180},
-                  {20, 85},
-                  {120, 85},
-                  {220, 180},
-                  {20, 32},
-                  {20, 140},
-                  {200, 55},
-                  {40, 55},
-                  {120, 12},
-                  {150, 140}};
-const Variant kV4{"TERVANE-V4.gau",
-                  186,
-                  144,
-                  266,
-                  12,
-                  9,
-                  2,
-                  3,
-                  4,
-                  6,
-                  7,
-                  8,
-                  10,
-                  11,
-                  12,
-                  13,
-                  {20, 135},
-                  {15, 74},
-                  {105, 74},
-                  {170, 133},
-                  {15, 21},
-                  {20, 110},
-                  {15, 44},
-                  {15, 56},
-                  {90, 4},
-                  {-1, -1}};
+
+constexpr size_t ElementOf(const PanelGeometry& g, FieldRole role) {
+  int index = FieldIndex(g, role);
+  return index < 0 ? kNone : size_t(2 + index);
+}
+
+constexpr Variant::Point PointIn(const PanelGeometry& g, ButtonRole role) {
+  int index = ButtonIndex(g, role);
+  if (index < 0) return {-1, -1};
+  const Box& box = g.buttons[size_t(index)].box;
+  return {box.CentreX(), box.CentreY()};
+}
+
+constexpr Variant FromGeometry(const PanelGeometry& g) {
+  return {&g,
+          g.gaugeFile,
+          g.face.width,
+          g.face.height,
+          int(g.face.declaredWidth),
+          int(g.fields.size()),
+          int(g.buttons.size()),
+          ElementOf(g, kLegField),
+          ElementOf(g, kIdentField),
+          ElementOf(g, kNameField),
+          ElementOf(g, kWaypointLatField),
+          ElementOf(g, kHeadingField),
+          ElementOf(g, kEtaField),
+          ElementOf(g, kPresentLonField),
+          ElementOf(g, kPresentLatField),
+          ElementOf(g, kStatusField),
+          ElementOf(g, kArrivalActionField),
+          PointIn(g, kCouplingButton),
+          PointIn(g, kHeadingDisplayButton),
+          PointIn(g, kGroundSpeedButton),
+          PointIn(g, kArrivalActionButton),
+          PointIn(g, kHoldButton),
+          PointIn(g, kCoordinateFormatButton),
+          PointIn(g, kNextLegButton),
+          PointIn(g, kPreviousLegButton),
+          PointIn(g, kDataButton),
+          PointIn(g, kPositionSourceButton)};
+}
+
+constexpr Variant kV1 = FromGeometry(v1_geometry::kPanel);
+constexpr Variant kV2 = FromGeometry(v2_geometry::kPanel);
+constexpr Variant kV4 = FromGeometry(v4_geometry::kPanel);
 const Variant* const kVariants[] = {&kV1, &kV2, &kV4};
 
 class PanelsInHost : public ::testing::Test {
@@ -161,6 +134,7 @@ TEST_F(PanelsInHost, TablesAndArtAgree) {
     EXPECT_EQ(g.bitmaps.at(102).size(), g.bitmaps.at(101).size());
     EXPECT_TRUE(g.Hidden(1));
     EXPECT_EQ(g.mouseRectCount, size_t(v->buttons + 2));
+    const QImage& face = g.bitmaps.at(101);
     for (size_t i = 2; i < g.elements.size(); ++i) {
       auto* field = reinterpret_cast<StringElement*>(g.elements[i]);
       ASSERT_EQ(field->base.kind, kStringElement);
@@ -168,7 +142,34 @@ TEST_F(PanelsInHost, TablesAndArtAgree) {
       // Every field lies on the face.
       EXPECT_LE(field->base.x + field->width, v->width) << i;
       EXPECT_LE(field->base.y + field->height, v->height) << i;
+      // The module's field is the geometry table's, and the art drew nothing under it.
+      const FieldGeometry& expected = v->geometry->fields[i - 2];
+      EXPECT_EQ(field->base.x, expected.box.x) << i;
+      EXPECT_EQ(field->base.y, expected.box.y) << i;
+      EXPECT_EQ(field->width, expected.box.width) << i;
+      EXPECT_EQ(field->height, expected.box.height) << i;
+      EXPECT_EQ(field->maxChars, expected.maxChars) << i;
+      EXPECT_EQ(field->textColour, expected.colour) << i;
+      EXPECT_EQ(field->backgroundColour, expected.background) << i;
+      int printed = 0;
+      for (int y = expected.box.y; y < expected.box.y + expected.box.height; ++y)
+        for (int x = expected.box.x; x < expected.box.x + expected.box.width; ++x)
+          if ((face.pixel(x, y) & 0xFFFFFFu) != 0) ++printed;
+      EXPECT_EQ(printed, 0) << "face pixels under field " << i;
     }
+    // The registered rectangles are the geometry table's buttons, in its order.
+    ASSERT_NE(g.mouseRects, nullptr);
+    EXPECT_EQ(g.mouseRects[0].kind, kMouseGaugeEntry);
+    for (size_t b = 0; b < size_t(v->buttons); ++b) {
+      const MouseRect& rect = g.mouseRects[1 + b];
+      const Box& expected = v->geometry->buttons[b].box;
+      EXPECT_EQ(rect.kind, kMouseActive) << b;
+      EXPECT_EQ(rect.x, expected.x) << b;
+      EXPECT_EQ(rect.y, expected.y) << b;
+      EXPECT_EQ(rect.width, expected.width) << b;
+      EXPECT_EQ(rect.height, expected.height) << b;
+    }
+    EXPECT_EQ(g.mouseRects[1 + v->buttons].kind, kMouseGaugeClose);
   }
 }
 

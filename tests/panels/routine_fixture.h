@@ -1,4 +1,5 @@
-// A V1/V2/V4 panel compiled into the test with the engine, against the recording
+// A V1/V2/V4 panel (the kit, the variant's own routines, the gauge table from its
+// geometry) compiled into the test with the engine, against the recording
 // host: each test sets GpsState and the panel flags directly, runs routines and
 // reads the field buffers. Buffers are exactly maxChars + 1 bytes on the heap, as
 // the host allocates them, so a write past a field's maximum is an ASan error.
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "panels/v124/v124_panel.h"
+#include "panels/kit/panel_kit.h"
 #include "support/recording_services.h"
 
 extern "C" GaugeImportTable ImportTable;

@@ -1,7 +1,7 @@
 // The six coordinate forms of the GPS panels. The decimal forms print the minutes
 // rounded to two places while the DMS forms print the truncated minutes and
 // seconds, so 29.9988 minutes reads 29'59" and 30.00'.
-#include "coordinate_text.h"
+#include "panels/kit/coordinate_text.h"
 
 #include <cstdio>
 

@@ -9,8 +9,8 @@
 // above 180, so it reads W 179º59'59" rather than W 180.
 #include <cstring>
 
+#include "panels/kit/panel_kit.h"
 #include "sys/numeric.h"
-#include "v124_panel.h"
 
 constexpr double kLatHundredthsPerUnit = 0.053990578644026614;   // minutes/100 per word unit
 constexpr double kLonHundredthsPerUnit = 0.0005029142201840742;  // minutes/100 per word unit

@@ -1,56 +1,36 @@
-// What the V1, V2 and V4 panel routines and their gauge tables share: the panel's
-// display flags, the fields the routines write (each table names its own string
-// elements by role), the text, source-value and button routines, and the colours
-// the routines switch between.
+// The panel kit: what every GPS panel's routines and gauge table share. Each
+// routine below has one base form in the kit (texts/, buttons/); the kit is linked
+// into each module as a static library, so a module takes only the routines it
+// references, and a panel that needs another form of one defines it under the same
+// name in its own sources (the kit's file is then never linked). RefreshScreen,
+// the routine every panel has its own of, is declared in engine/panel_interface.h.
 //
 // Invariants:
 //  (1) Every text a routine writes fits its field: at most maxChars characters and
-//      a NUL, into the buffer the host allocated; a field without a buffer is
-//      skipped.
+//      a NUL, into the buffer the host allocated; a field without a buffer, or a
+//      role the panel's table lacks, is skipped.
 //  (2) The leg buttons leave activeLeg inside 0..legCount-1 (0 for an empty
 //      program), whatever activeLeg was before.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/engine.h"
 #include "engine/panel_interface.h"
+#include "panels/kit/panel_geometry.h"
 
 // Panel state: all 0 at module load; survives GaugeInit, reloads and power failures.
 extern int32_t coordDecimal;          // flag: coordinates as degrees and decimal minutes
 extern int32_t showCommandedHeading;  // flag: HDG shows commandedHeading, not desiredTrack
-extern int32_t showWaypointPosition;  // flag, V2: the position fields show the active leg
+extern int32_t showWaypointPosition;  // flag: the position fields show the active leg
 
-constexpr bool kIsV2Panel = IsModel(GpsModel::kV2);
-
-// The string elements the routines write, by role. The V2 table has no waypoint
-// coordinate lines: its entries for them are null.
-enum FieldRole {
-  kLegField,
-  kIdentField,
-  kNameField,
-  kWaypointLonField,
-  kWaypointLatField,
-  kHeadingField,
-  kEtaField,
-  kDistanceField,
-  kPresentLonField,
-  kPresentLatField,
-  kStatusField,
-  kArrivalActionField,
-  kFieldRoleCount
-};
-extern StringElement* const panelFields[kFieldRoleCount];  // defined by the gauge table
-
-constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
-constexpr uint32_t kRed = Rgb(255, 0, 0);
-constexpr uint32_t kGreen = Rgb(0, 255, 0);
-constexpr uint32_t kYellow = Rgb(200, 190, 40);
-constexpr uint32_t kLightGrey = Rgb(210, 210, 210);
-constexpr uint32_t kFieldBackground = Rgb(8, 8, 8);  // the blink's "off" colour too
+// The string elements the routines write, by role; null for a role the panel's
+// table lacks. Defined by the gauge table.
+extern const std::array<StringElement*, kFieldRoleCount> panelFields;
 
 // Text routines: take the field's source value, write the field's text, return the
-// value unchanged.
+// value unchanged (texts/).
 double LegText(double value);
 double IdentText(double value);
 double NameText(double value);
@@ -73,8 +53,8 @@ double StatusSourceValue(ModuleVar* binding);
 void ConvertLatitude(const ModuleVar& source);
 void ConvertLongitude(const ModuleVar& source);
 
-// Button routines (ToggleHeadingCoupling and OpenDataManager: panel_interface.h and
-// engine.h). Both arguments are ignored; each returns 1.
+// Button routines (buttons/; OpenDataManager is the engine's). Both arguments are
+// ignored; each returns 1.
 int32_t ToggleHeadingDisplay(int32_t, int32_t);
 int32_t ShowGroundSpeed(int32_t, int32_t);
 int32_t CycleArrivalAction(int32_t, int32_t);
@@ -83,3 +63,6 @@ int32_t ToggleCoordinateFormat(int32_t, int32_t);
 int32_t TogglePositionSource(int32_t, int32_t);
 int32_t NextLeg(int32_t, int32_t);
 int32_t PreviousLeg(int32_t, int32_t);
+
+// Makes the texts the routines just wrote visible: InitElements on the head.
+void ShowNewTexts();

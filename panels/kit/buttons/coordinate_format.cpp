@@ -1,0 +1,10 @@
+// The coordinate format button in its plain form: the flag only; the position
+// lines take the new form at the host's next update. A panel whose waypoint lines
+// redraw at once defines its own form (panels/v124/waypoint_screen.cpp).
+#include "panels/kit/panel_kit.h"
+
+int32_t ToggleCoordinateFormat(int32_t, int32_t) {
+  if (gps.powerFailed) return 1;
+  coordDecimal = !coordDecimal;
+  return 1;
+}

@@ -1,0 +1,11 @@
+// The ETA button: the ETA field shows the ground speed for four navigation cycles;
+// a second press restarts the count. Needs an ETA to replace.
+#include "panels/kit/panel_kit.h"
+
+int32_t ShowGroundSpeed(int32_t, int32_t) {
+  if (gps.powerFailed || gps.programInvalid || !gps.etaValid) return 1;
+  gps.speedDisplayCount = 4;
+  EtaText(0.0);
+  ShowNewTexts();
+  return 1;
+}

@@ -1,0 +1,9 @@
+// The hold button: hold mode on or off, and the panel's screen redrawn.
+#include "panels/kit/panel_kit.h"
+
+int32_t ToggleHoldMode(int32_t, int32_t) {
+  if (gps.powerFailed) return 1;
+  gps.holdMode = !gps.holdMode;
+  RefreshScreen();
+  return 1;
+}

@@ -1,0 +1,33 @@
+// Writing into a text field's buffer, for the kit's text routines and a panel's
+// own forms of them. Every writer is bounded by the field's maximum (panel_kit.h
+// invariant 1), skips a null field or one without a buffer, and allocates nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "panels/kit/coordinate_text.h"
+#include "panels/kit/panel_kit.h"
+
+// The buffer of a field and its size with the NUL, or null when the field is
+// absent from this table or not installed.
+char* FieldBuffer(StringElement* field, size_t* size);
+
+void WriteText(StringElement* field, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Copies a table text that should end in a NUL within `capacity` bytes; one that
+// does not (a corrupt table) is cut at the capacity and at the field's width.
+void CopyText(StringElement* field, const char* text, size_t capacity);
+
+void SetColour(StringElement* field, uint32_t colour);
+
+// The common rule: no text at all while the power has failed. True when it wrote
+// the empty text.
+bool BlankWhilePowerFailed(StringElement* field);
+
+// The active leg's latitude or longitude in the long form, or the placeholder
+// while the program is invalid.
+void WriteWaypointCoordinate(StringElement* field, bool latitude);
+
+// An aircraft coordinate in `form`, in the format coordDecimal selects.
+void WriteAircraftCoordinate(StringElement* field, const GeoCoord& coord, CoordForm form);

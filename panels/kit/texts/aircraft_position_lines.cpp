@@ -1,0 +1,21 @@
+// The aircraft's position lines: each converts the simulator's value its record
+// points at (position_conversion.cpp), then shows it; latitude in the short form,
+// longitude in the long form. While the power has failed nothing is converted, so
+// the published position keeps its last value.
+#include "panels/kit/field_text.h"
+
+double PresentLatText(double value) {
+  StringElement* field = panelFields[kPresentLatField];
+  if (BlankWhilePowerFailed(field)) return value;
+  if (field) ConvertLatitude(field->sources[0]);
+  WriteAircraftCoordinate(field, gps.presentLat, CoordForm::kShort);
+  return value;
+}
+
+double PresentLonText(double value) {
+  StringElement* field = panelFields[kPresentLonField];
+  if (BlankWhilePowerFailed(field)) return value;
+  if (field) ConvertLongitude(field->sources[0]);
+  WriteAircraftCoordinate(field, gps.presentLon, CoordForm::kLong);
+  return value;
+}

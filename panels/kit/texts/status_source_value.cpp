@@ -1,0 +1,7 @@
+// The status field's source routine: the coupling as the field's value.
+#include "panels/kit/panel_kit.h"
+
+double StatusSourceValue(ModuleVar* binding) {
+  if (gps.powerFailed) return binding ? binding->value.real : 0.0;
+  return gps.headingCoupled ? 1.0 : 0.0;
+}

@@ -1,0 +1,16 @@
+// The status field: red STANDBY, or green ACTIVE (ACTIVE WND with a wind
+// correction) blinking red on a wind warning.
+#include "panels/kit/field_text.h"
+
+double StatusText(double value) {
+  StringElement* field = panelFields[kStatusField];
+  if (BlankWhilePowerFailed(field)) return value;
+  if (gps.headingCoupled) {
+    SetColour(field, gps.windWarning && gps.blinkPhase ? kRed : kGreen);
+    WriteText(field, "%s", gps.windCorrected ? "ACTIVE WND" : "ACTIVE");
+  } else {
+    SetColour(field, kRed);
+    WriteText(field, "STANDBY");
+  }
+  return value;
+}

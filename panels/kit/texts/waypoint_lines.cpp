@@ -1,0 +1,17 @@
+// The active waypoint's latitude and longitude lines, in the long form, with
+// placeholders while the program is invalid.
+#include "panels/kit/field_text.h"
+
+double WaypointLatText(double value) {
+  StringElement* field = panelFields[kWaypointLatField];
+  if (BlankWhilePowerFailed(field)) return value;
+  WriteWaypointCoordinate(field, true);
+  return value;
+}
+
+double WaypointLonText(double value) {
+  StringElement* field = panelFields[kWaypointLonField];
+  if (BlankWhilePowerFailed(field)) return value;
+  WriteWaypointCoordinate(field, false);
+  return value;
+}
