@@ -16,6 +16,7 @@
 #include <initializer_list>
 
 #include "panel/panel_services.h"
+#include "panels/kit/record_builders.h"
 #include "sys/numeric.h"
 
 TERVANE_MODULE_EXPORT GaugeImportTable ImportTable;
@@ -32,13 +33,13 @@ static const double kFactorScale = 1.0;      // the factor is multiplied by this
 
 // Simulator variables, bound in this order; records are numbered from 1.
 static ModuleVar vars[7] = {
-    {0x155, nullptr, 0, {0.0}, {}},  // 1 outside air temperature, degrees Celsius
-    {0xC0, nullptr, 0, {0.0}, {}},   // 2 bound and refreshed; not used
-    {0x3D, nullptr, 0, {0.0}, {}},   // 3 its value / 100 is subtracted from the needle value
-    {0x155, nullptr, 0, {0.0}, {}},  // 4 a second record of 0x155, read once at init; not used
-    {0x01, nullptr, 0, {0.0}, {}},   // 5 its value / 10000 raises the temperature factor
-    {0x03, nullptr, 0, {0.0}, {}},   // 6 enters the divisor as 12 - value
-    {0x08, nullptr, 0, {0.0}, {}},   // 7 enters the divisor as 7 - value / 30
+    Variable(0x155),  // 1 outside air temperature, degrees Celsius
+    Variable(0xC0),   // 2 bound and refreshed; not used
+    Variable(0x3D),   // 3 its value / 100 is subtracted from the needle value
+    Variable(0x155),  // 4 a second record of 0x155, read once at init; not used
+    Variable(0x01),   // 5 its value / 10000 raises the temperature factor
+    Variable(0x03),   // 6 enters the divisor as 12 - value
+    Variable(0x08),   // 7 enters the divisor as 7 - value / 30
 };
 static double Value(int record) { return vars[record - 1].value.real; }
 
@@ -131,60 +132,49 @@ const ScaleEntry leftScale[5] = {{65, 237, -999.0, 0.0},
 
 // Both needles: at (157,155), pivot (1,13) in the bitmap, flags 3, no source
 // variable; then the words 150 and 52, the scale table, its 5 entries, and 3.
-NeedleElement leftNeedle = {{kNeedleElement, kLeftNeedleBitmap, 157, 155, 0, 0, 1, 13, &gaugeHeader,
-                             0, nullptr, failures, 3},
-                            {},
-                            {},
-                            FuelTemperatureValue,
-                            {},
-                            150,
-                            52,
-                            leftScale,
-                            5,
-                            3,
-                            {}};
-NeedleElement rightNeedle = {{kNeedleElement, kRightNeedleBitmap, 157, 155, 0, 0, 1, 13,
-                              &gaugeHeader, 0, nullptr, failures, 3},
-                             {},
-                             {},
-                             FuelTemperatureValue,
-                             {},
-                             150,
-                             52,
-                             rightScale,
-                             5,
-                             3,
-                             {}};
+constexpr NeedleSpec NeedleOn(int32_t bitmap, const ScaleEntry (&scale)[5]) {
+  return {.bitmap = bitmap,
+          .x = 157,
+          .y = 155,
+          .pivotX = 1,
+          .pivotY = 13,
+          .flags = 3,
+          .header = &gaugeHeader,
+          .failures = failures,
+          .routine = FuelTemperatureValue,
+          .scale = scale,
+          .scaleCount = 5,
+          .word104 = 150,
+          .word108 = 52,
+          .word120 = 3};
+}
+NeedleElement leftNeedle = Needle(NeedleOn(kLeftNeedleBitmap, leftScale));
+NeedleElement rightNeedle = Needle(NeedleOn(kRightNeedleBitmap, rightScale));
 
 GaugeElement* faceChildren[] = {&leftNeedle.base, &rightNeedle.base, nullptr};
 
-ImageElement face = {
-    {kImageElement, kFaceBitmap, 9, 0, 0, 0, 0, 0, &gaugeHeader, 0, faceChildren, failures, 3},
-    {},
-    nullptr,
-    {}};
+ImageElement face = Image({.bitmap = kFaceBitmap,
+                           .x = 9,
+                           .flags = 3,
+                           .header = &gaugeHeader,
+                           .children = faceChildren,
+                           .failures = failures});
 GaugeElement* headCell = &face.base;
 
 // No buttons: the gauge entry, the end entry and the terminating entry.
-MouseRect mouseRects[] = {
-    {kMouseGaugeEntry, 0, 0, 0, 0, kCursorNone, 0, kMouseEventMask, 0, nullptr, 0},
-    {kMouseGaugeClose, 0, 0, 0, 0, kCursorNone, 0, kMouseEventMask, 0, nullptr, 0},
-    {kMouseListEnd, 0, 0, 0, 0, kCursorNone, 0, 0, 0, nullptr, 0},
-};
+MouseRect mouseRects[] = {MouseEntry(kMouseGaugeEntry), MouseEntry(kMouseGaugeClose),
+                          MouseEntry(kMouseListEnd)};
 
-GaugeHeader gaugeHeader = {kGaugeHeaderMagic,
-                           "VELT_DD_OIL",
-                           &headCell,
-                           GaugeQuery,
-                           GaugeInstall,
-                           GaugeInit,
-                           GaugeUpdate,
-                           GaugeGenerate,
-                           GaugeDraw,
-                           GaugeKill,
-                           0,
-                           57,  // declared width
-                           {}};
+GaugeHeader gaugeHeader = Header({.name = "VELT_DD_OIL",
+                                  .headCell = &headCell,
+                                  .query = GaugeQuery,
+                                  .init = GaugeInit,
+                                  .update = GaugeUpdate,
+                                  .draw = GaugeDraw,
+                                  .kill = GaugeKill,
+                                  .install = GaugeInstall,
+                                  .generate = GaugeGenerate,
+                                  .declaredWidth = 57});
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "panel/panel_services.h"
+#include "panels/kit/record_builders.h"
 
 TERVANE_MODULE_EXPORT GaugeImportTable ImportTable;
 TERVANE_MODULE_EXPORT GaugeLinkage Linkage;
@@ -21,7 +22,7 @@ static constexpr double kLimit = 15.0;  // largest deviation shown, either way
 
 // The reference speed: a stand-alone record of the module (token 0x74), bound at
 // install and read at the start of every update, before the elements run.
-static ModuleVar reference = {0x74, nullptr, 0, {0.0}, {}};
+static ModuleVar reference = Variable(0x74);
 
 // The gauge records, defined at the end of the file.
 namespace {
@@ -79,47 +80,39 @@ enum : int32_t { kStripBitmap = 4096, kPointerBitmap = 4112 };
 
 const FailurePair failures[] = {{1, 2}, {0, 0}};
 
-// At rest the pointer's centre lies at row 36; +15 lifts it 25.5 pixels.
-SliderElement pointer = {
-    {kSliderElement, kPointerBitmap, 4, 33, 0, 0, 0, 0, &gaugeHeader, 0, nullptr, nullptr, 7},
-    {},
-    {0, nullptr, 0, {0.0}, {}},
-    nullptr,
-    0.0,  // no horizontal part
-    {0x3D, nullptr, 0, {0.0}, {}},
-    SpeedDeviationValue,
-    -1.7,  // vertical: speed
-    {}};
+// At rest the pointer's centre lies at row 36; +15 lifts it 25.5 pixels. Only the
+// vertical axis moves: the speed (token 0x3D) through SpeedDeviationValue.
+SliderElement pointer =
+    Slider({.bitmap = kPointerBitmap,
+            .x = 4,
+            .y = 33,
+            .flags = 7,
+            .header = &gaugeHeader,
+            .vertical = {.token = 0x3D, .routine = SpeedDeviationValue, .scale = -1.7}});
 
 GaugeElement* stripChildren[] = {&pointer.base, nullptr};
 
-ImageElement strip = {
-    {kImageElement, kStripBitmap, 0, 0, 0, 0, 0, 0, &gaugeHeader, 0, stripChildren, failures, 7},
-    {},
-    nullptr,
-    {}};
+ImageElement strip = Image({.bitmap = kStripBitmap,
+                            .flags = 7,
+                            .header = &gaugeHeader,
+                            .children = stripChildren,
+                            .failures = failures});
 GaugeElement* headCell = &strip.base;
 
 // No buttons: the gauge entry, the end entry and the terminating entry.
-MouseRect mouseRects[] = {
-    {kMouseGaugeEntry, 0, 0, 0, 0, kCursorNone, 0, kMouseEventMask, 0, nullptr, 0},
-    {kMouseGaugeClose, 0, 0, 0, 0, kCursorNone, 0, kMouseEventMask, 0, nullptr, 0},
-    {kMouseListEnd, 0, 0, 0, 0, kCursorNone, 0, 0, 0, nullptr, 0},
-};
+MouseRect mouseRects[] = {MouseEntry(kMouseGaugeEntry), MouseEntry(kMouseGaugeClose),
+                          MouseEntry(kMouseListEnd)};
 
-GaugeHeader gaugeHeader = {kGaugeHeaderMagic,
-                           "QUOR_SPEED_DEV",
-                           &headCell,
-                           GaugeQuery,
-                           GaugeInstall,
-                           GaugeInit,
-                           GaugeUpdate,
-                           GaugeGenerate,
-                           GaugeDraw,
-                           GaugeKill,
-                           0,
-                           14,  // declared width
-                           {}};
+GaugeHeader gaugeHeader = Header({.name = "QUOR_SPEED_DEV",
+                                  .headCell = &headCell,
+                                  .query = GaugeQuery,
+                                  .init = GaugeInit,
+                                  .update = GaugeUpdate,
+                                  .draw = GaugeDraw,
+                                  .kill = GaugeKill,
+                                  .install = GaugeInstall,
+                                  .generate = GaugeGenerate,
+                                  .declaredWidth = 14});
 
 }  // namespace
 
