@@ -132,7 +132,7 @@ const ScaleEntry leftScale[5] = {{65, 237, -999.0, 0.0},
 
 // Both needles: at (157,155), pivot (1,13) in the bitmap, flags 3, no source
 // variable; then the words 150 and 52, the scale table, its 5 entries, and 3.
-constexpr NeedleSpec NeedleOn(int32_t bitmap, const ScaleEntry (&scale)[5]) {
+constexpr NeedleParams NeedleOn(int32_t bitmap, const ScaleEntry (&scale)[5]) {
   return {.bitmap = bitmap,
           .x = 157,
           .y = 155,

@@ -1,5 +1,5 @@
-// Named builders of the gauge records (panel/gauge_records.h): each takes a spec
-// with designated fields and returns the record with every word the module owns
+// Named builders of the gauge records (panel/gauge_records.h): each takes its
+// parameters as designated fields and returns the record with every word the module owns
 // filled and every host word 0, so a table reads as names instead of the records'
 // positional words. constexpr throughout: a table built from them is constant-
 // initialised (no code runs at load).
@@ -21,7 +21,7 @@ constexpr char kTextFieldFont[] = "Courier New";
 // A variable record for the host to bind; token 0 for none.
 constexpr ModuleVar Variable(uint32_t token) { return ModuleVar{token, nullptr, 0, {0.0}, {}}; }
 
-struct ImageSpec {
+struct ImageParams {
   int32_t bitmap;
   int32_t x = 0, y = 0;
   uint32_t flags = 0;
@@ -30,7 +30,7 @@ struct ImageSpec {
   const FailurePair* failures = nullptr;
 };
 
-constexpr ImageElement Image(const ImageSpec& s) {
+constexpr ImageElement Image(const ImageParams& s) {
   ImageElement e{};
   e.base.kind = kImageElement;
   e.base.bitmapId = s.bitmap;
@@ -43,7 +43,7 @@ constexpr ImageElement Image(const ImageSpec& s) {
   return e;
 }
 
-struct TextFieldSpec {
+struct TextFieldParams {
   int32_t x, y, width, height;  // face pixels
   uint32_t colour;              // initial text colour
   uint32_t background;
@@ -55,7 +55,7 @@ struct TextFieldSpec {
   VariableRoutine source = nullptr;  // first source routine
 };
 
-constexpr StringElement TextField(const TextFieldSpec& s) {
+constexpr StringElement TextField(const TextFieldParams& s) {
   StringElement e{};
   e.base.kind = kStringElement;
   e.base.bitmapId = -1;
@@ -79,7 +79,7 @@ constexpr StringElement TextField(const TextFieldSpec& s) {
   return e;
 }
 
-struct NeedleSpec {
+struct NeedleParams {
   int32_t bitmap;
   int32_t x, y;            // gauge pixels
   int32_t pivotX, pivotY;  // inside the bitmap
@@ -93,7 +93,7 @@ struct NeedleSpec {
   int32_t word104 = 0, word108 = 0, word120 = 0;  // the module's own words, per gauge
 };
 
-constexpr NeedleElement Needle(const NeedleSpec& s) {
+constexpr NeedleElement Needle(const NeedleParams& s) {
   NeedleElement e{};
   e.base.kind = kNeedleElement;
   e.base.bitmapId = s.bitmap;
@@ -122,7 +122,7 @@ struct SliderAxis {
   double scale = 0.0;
 };
 
-struct SliderSpec {
+struct SliderParams {
   int32_t bitmap;
   int32_t x, y;
   uint32_t flags;
@@ -132,7 +132,7 @@ struct SliderSpec {
   SliderAxis vertical = {};
 };
 
-constexpr SliderElement Slider(const SliderSpec& s) {
+constexpr SliderElement Slider(const SliderParams& s) {
   SliderElement e{};
   e.base.kind = kSliderElement;
   e.base.bitmapId = s.bitmap;
@@ -160,13 +160,13 @@ constexpr MouseRect MouseEntry(int32_t kind) {
   return r;
 }
 
-struct ButtonSpec {
+struct ButtonParams {
   int32_t x, y, width, height;  // gauge pixels
   MouseRoutine routine;
   int32_t cursor = kCursorButton;
 };
 
-constexpr MouseRect Button(const ButtonSpec& s) {
+constexpr MouseRect Button(const ButtonParams& s) {
   MouseRect r{};
   r.kind = kMouseActive;
   r.x = s.x;
@@ -179,7 +179,7 @@ constexpr MouseRect Button(const ButtonSpec& s) {
   return r;
 }
 
-struct GaugeHeaderSpec {
+struct GaugeHeaderParams {
   const char* name;
   GaugeElement** headCell;
   GaugeRoutine query, init, update, draw, kill;
@@ -187,7 +187,7 @@ struct GaugeHeaderSpec {
   uint32_t declaredWidth;
 };
 
-constexpr GaugeHeader Header(const GaugeHeaderSpec& s) {
+constexpr GaugeHeader Header(const GaugeHeaderParams& s) {
   GaugeHeader h{};
   h.magic = kGaugeHeaderMagic;
   h.name = s.name;
