@@ -25,7 +25,7 @@ function(tervane_add_gauge_module target)
     LIBRARY_OUTPUT_DIRECTORY ${M_OUTPUT_DIR}
     BUILD_RPATH "$ORIGIN/..;${TERVANE_SIM_DIR}"
     INSTALL_RPATH "$ORIGIN/..")
-  target_link_options(${target} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic ${TERVANE_NO_UNDEFINED})
   target_link_libraries(${target} PRIVATE tervane_panel tervane_platform ${M_LIBRARIES})
   target_compile_definitions(${target} PRIVATE ${M_DEFINITIONS})
 endfunction()

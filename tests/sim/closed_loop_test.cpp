@@ -8,9 +8,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/shared_areas.h"
 #include "flight_summary.h"
 #include "host.h"
 #include "scenario.h"
+#include "sys/shared_area.h"
 
 namespace {
 
@@ -69,6 +71,31 @@ class Flight : public ::testing::Test {
 
   fs::path dir_;
 };
+
+// The summary reads another process's words: a record that claims the largest leg
+// index and then its "successor" counts no sequenced leg and breaks nothing; the
+// program behind a wild leg count is read no further than the table.
+TEST_F(Flight, TheSummaryTakesTheAreasWordsAsUntrusted) {
+  host::Host panel(dir_.string());
+  sys::SharedArea* com = sys::CreateSharedArea(kComAreaName, sys::AllocationGranularity());
+  sys::SharedArea* pgr = sys::CreateSharedArea(kPgrAreaName, sys::AllocationGranularity());
+  ASSERT_TRUE(com && pgr);
+  host::FlightSummary summary;
+  ComArea record{};
+  record.modelCode = 1;
+  record.programChecksum = 5;
+  record.legCount = INT32_MAX;
+  for (int32_t leg : {INT32_MAX, INT32_MIN, 0, 1}) {
+    record.activeLeg = leg;
+    WriteComArea(sys::SharedAreaView(com), record);
+    panel.Update();
+    summary.Observe(panel);
+  }
+  EXPECT_EQ(summary.LegsSequenced(), 1);  // 0 to 1 only
+  EXPECT_EQ(summary.Waypoints().size(), size_t(kMaxLegs));
+  sys::CloseSharedArea(com);
+  sys::CloseSharedArea(pgr);
+}
 
 TEST_F(Flight, CoupledFlightPassesEveryWaypointAndArrives) {
   host::Host panel(dir_.string());
