@@ -1,0 +1,145 @@
+// The V3 unit's gauge table, from its geometry (v3_geometry.h): the face as head,
+// the eight text fields, then the lit AP key; fourteen key rectangles between the
+// gauge entry and the end entries. The V3 unit has no power-failure overlay: the
+// face stays drawn during a failure and the fields are empty.
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "panels/kit/record_builders.h"
+#include "panels/v3/v3_panel.h"
+
+namespace {
+
+using namespace v3_geometry;
+
+static_assert(kGaugeDeclaredWidth == ::kDeclaredWidth, "geometry and module traits differ");
+static_assert(std::string_view(kGaugeFile) == kGaugeName, "geometry of another module");
+
+enum : int32_t { kFaceBitmap = 101, kApLampBitmap = 102 };
+enum : uint32_t { kHeadFlags = 1, kApLampFlags = 5 };
+constexpr uint32_t kTokenLatitude = 0x47, kTokenLongitude = 0x48;
+
+constexpr ValueRoutine kTextRoutines[kFieldCount] = {MainLineText, WindowText,       EtaText,
+                                                     DistanceText, PresentLonText,   PresentLatText,
+                                                     StatusText,   ArrivalActionText};
+
+constexpr MouseRoutine kKeyRoutines[kKeyCount] = {
+    ToggleHeadingCoupling,
+    ToggleHeadingDisplay,
+    ShowGroundSpeed,
+    CodeKey0,
+    CodeKey1,
+    CodeKey2,
+    CodeKey3,
+    NextKey,
+    PreviousKey,
+    OpenDataManager,  // key 6: the digit 6 while a code is entered (the engine's gate)
+    CodeKey4,
+    CodeKnob,
+    CodeKey5,
+    CodeKey7};
+
+constexpr StringElement FieldRecord(int index) {
+  const TextBox& f = kFields[index];
+  return TextField({.x = f.box.x,
+                    .y = f.box.y,
+                    .width = f.box.width,
+                    .height = f.box.height,
+                    .colour = f.colour,
+                    .background = kFieldBackground,
+                    .highlight = kHighlight,
+                    .maxChars = f.maxChars,
+                    .text = kTextRoutines[index],
+                    .header = &gaugeHeader,
+                    .token = index == kLongitude  ? kTokenLongitude
+                             : index == kLatitude ? kTokenLatitude
+                                                  : 0,
+                    .source = index == kStatus ? StatusSourceValue : nullptr});
+}
+
+constexpr MouseRect KeyRecord(int index) {
+  const KeyBox& k = kKeys[index];
+  return Button({.x = k.box.x,
+                 .y = k.box.y,
+                 .width = k.box.width,
+                 .height = k.box.height,
+                 .routine = kKeyRoutines[index],
+                 .cursor = k.cursor});
+}
+
+template <size_t... I>
+constexpr std::array<StringElement, kFieldCount> MakeFields(std::index_sequence<I...>) {
+  return {FieldRecord(int(I))...};
+}
+
+template <size_t... I>
+constexpr std::array<MouseRect, kKeyCount + 3> MakeMouseRects(std::index_sequence<I...>) {
+  return {MouseEntry(kMouseGaugeEntry), KeyRecord(int(I))..., MouseEntry(kMouseGaugeClose),
+          MouseEntry(kMouseListEnd)};
+}
+
+constexpr std::array<MouseRect, kKeyCount + 3> kMouseRects =
+    MakeMouseRects(std::make_index_sequence<kKeyCount>());
+
+}  // namespace
+
+constinit std::array<StringElement, kFieldCount> screenFields =
+    MakeFields(std::make_index_sequence<kFieldCount>());
+
+constinit ImageElement apLamp = Image({.bitmap = kApLampBitmap,
+                                       .x = kApLamp.x,
+                                       .y = kApLamp.y,
+                                       .flags = kApLampFlags,
+                                       .header = &gaugeHeader});
+
+namespace {
+
+template <size_t... I>
+constexpr std::array<GaugeElement*, kFieldCount + 2> MakeHeadChildren(std::index_sequence<I...>) {
+  return {&screenFields[I].base..., &apLamp.base, nullptr};
+}
+
+constinit std::array<GaugeElement*, kFieldCount + 2> headChildren =
+    MakeHeadChildren(std::make_index_sequence<kFieldCount>());
+
+// The kit's routines find their fields by role; the main line and the window are
+// the V3 unit's own.
+constexpr std::array<StringElement*, kFieldRoleCount> MakePanelFields() {
+  std::array<StringElement*, kFieldRoleCount> byRole{};
+  byRole[kEtaField] = &screenFields[kEta];
+  byRole[kDistanceField] = &screenFields[kDistance];
+  byRole[kPresentLonField] = &screenFields[kLongitude];
+  byRole[kPresentLatField] = &screenFields[kLatitude];
+  byRole[kStatusField] = &screenFields[kStatus];
+  byRole[kArrivalActionField] = &screenFields[kArrival];
+  return byRole;
+}
+
+}  // namespace
+
+ImageElement headElement = Image({.bitmap = kFaceBitmap,
+                                  .flags = kHeadFlags,
+                                  .header = &gaugeHeader,
+                                  .children = headChildren.data()});
+static GaugeElement* headCell = &headElement.base;
+
+constinit const std::array<StringElement*, kFieldRoleCount> panelFields = MakePanelFields();
+
+// The host installs and registers this list by its address: an array of the
+// module's own, filled from the constant table when the module is loaded.
+MouseRect mouseRects[kKeyCount + 3];
+[[maybe_unused]] static const bool mouseRectsFilled =
+    (std::copy(kMouseRects.begin(), kMouseRects.end(), mouseRects), true);
+
+GaugeHeader gaugeHeader = Header({.name = kGaugeName,
+                                  .headCell = &headCell,
+                                  .query = GaugeQuery,
+                                  .init = GaugeInit,
+                                  .update = GaugeUpdate,
+                                  .draw = GaugeDraw,
+                                  .kill = GaugeKill,
+                                  .install = GaugeInstall,
+                                  .generate = GaugeGenerate,
+                                  .declaredWidth = ::kDeclaredWidth});
