@@ -5,7 +5,9 @@
 
 #include <string>
 
-namespace sys {
+#include "api.h"
+
+namespace TERVANE_API sys {
 
 struct InstanceLock;  // one holder's handle
 

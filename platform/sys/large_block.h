@@ -6,7 +6,9 @@
 
 #include <cstddef>
 
-namespace sys {
+#include "api.h"
+
+namespace TERVANE_API sys {
 
 constexpr size_t kLargeBlockBytes = size_t(2) << 20;  // 2 MiB, the x86-64 huge page
 

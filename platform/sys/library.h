@@ -13,7 +13,9 @@
 
 #include <string>
 
-namespace sys {
+#include "api.h"
+
+namespace TERVANE_API sys {
 
 struct Library;  // opaque; one per loaded file
 

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <limits>
 
-namespace sys {
+#include "api.h"
+
+namespace TERVANE_API sys {
 
 // Truncates toward zero; NaN gives 0, values beyond the range give its nearest end.
 constexpr int32_t TruncateToInt32(double value) {

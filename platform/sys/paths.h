@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
-namespace sys {
+#include "api.h"
+
+namespace TERVANE_API sys {
 
 std::string CurrentDirectory();
 bool SetCurrentDirectory(const char* path);

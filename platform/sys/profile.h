@@ -19,7 +19,9 @@
 #include <string_view>
 #include <vector>
 
-namespace sys {
+#include "api.h"
+
+namespace TERVANE_API sys {
 
 constexpr size_t kMaxProfileLineChars = 4096;  // longer lines are cut when read
 constexpr size_t kMaxProfileBytes = 1u << 20;  // larger files are not profiles

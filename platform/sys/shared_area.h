@@ -25,7 +25,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace sys {
+#include "api.h"
+
+namespace TERVANE_API sys {
 
 struct SharedArea;  // one holder's handle: the mapping and its view
 

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace sys {
+#include "api.h"
+
+namespace TERVANE_API sys {
 
 std::string Cp1252ToUtf8(std::string_view text);
 // Characters without a Windows-1252 byte become '?'; invalid UTF-8 bytes too.

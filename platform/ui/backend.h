@@ -7,11 +7,12 @@
 
 #include <string>
 
+#include "api.h"
 #include "ui/dialog_model.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
 
-namespace ui {
+namespace TERVANE_API ui {
 
 struct MessageBoxRequest {
   Dialog* owner;

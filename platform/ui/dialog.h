@@ -24,9 +24,10 @@
 
 #include <string>
 
+#include "api.h"
 #include "ui/dialog_template.h"
 
-namespace ui {
+namespace TERVANE_API ui {
 
 struct Dialog;  // one open dialog; valid from kInit to kDestroy
 

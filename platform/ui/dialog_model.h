@@ -17,10 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "api.h"
 #include "ui/dialog.h"
 #include "ui/list_view.h"
 
-namespace ui {
+namespace TERVANE_API ui {
 
 struct ListColumn {
   std::string header;

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 
-namespace ui {
+#include "api.h"
+
+namespace TERVANE_API ui {
 
 // The id of controls that no code refers to (labels, group boxes); may repeat.
 constexpr int kNoId = -1;

@@ -6,9 +6,10 @@
 
 #include <string>
 
+#include "api.h"
 #include "ui/dialog.h"
 
-namespace ui {
+namespace TERVANE_API ui {
 
 enum FileDialogOption : unsigned {
   kFileMustExist = 1u << 0,    // open: only an existing file can be chosen

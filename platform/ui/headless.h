@@ -30,11 +30,13 @@
 #include <utility>
 #include <vector>
 
+#include "api.h"
 #include "ui/dialog.h"
 #include "ui/list_view.h"
 #include "ui/message_box.h"
 
-namespace ui::headless {
+namespace TERVANE_API ui {
+namespace headless {
 
 // Makes the headless backend the process's backend (it is the default).
 void Install();
@@ -144,4 +146,5 @@ class User {
   Dialog* dialog_;
 };
 
-}  // namespace ui::headless
+}  // namespace headless
+}  // namespace ui

@@ -11,9 +11,10 @@
 
 #include <string>
 
+#include "api.h"
 #include "ui/dialog.h"
 
-namespace ui {
+namespace TERVANE_API ui {
 
 enum ColumnAlign { kAlignLeft, kAlignCentre, kAlignRight };
 

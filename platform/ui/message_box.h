@@ -3,9 +3,10 @@
 // reads the same here.
 #pragma once
 
+#include "api.h"
 #include "ui/dialog.h"
 
-namespace ui {
+namespace TERVANE_API ui {
 
 enum MessageBoxFlags : unsigned {
   kMbOk = 0x0,

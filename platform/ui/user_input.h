@@ -17,9 +17,11 @@
 #include <string>
 #include <string_view>
 
+#include "api.h"
 #include "ui/dialog_model.h"
 
-namespace ui::input {
+namespace TERVANE_API ui {
+namespace input {
 
 // A whole click (press and release) on a control. Returns false when the control
 // ignores clicks (statics, group boxes), is hidden or disabled, or became so while
@@ -66,4 +68,5 @@ void AdvanceClock(Dialog* dialog, uint64_t ms);
 // in dialog units, with the metrics of an 8-point dialog font).
 int RowsPerPage(const Control& list);
 
-}  // namespace ui::input
+}  // namespace input
+}  // namespace ui

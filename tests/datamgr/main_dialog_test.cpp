@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "datamgr_fixture.h"
+#include "support/exported_symbols.h"
 #include "sys/paths.h"
 #include "ui/list_view.h"
 
@@ -158,19 +159,9 @@ TEST_F(MainDialog, FailsCleanlyWhenTheDialogCannotBeShown) {
 }
 
 TEST_F(MainDialog, TheLibraryExportsOnlyOpenMainDialog) {
-  std::string command =
-      "nm -D --defined-only " + std::string(std::getenv("TERVANE_SIM_DIR")) + "/TervData.so";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::vector<std::string> symbols;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::string text(line);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    symbols.push_back(text.substr(text.rfind(' ') + 1));
-  }
-  ASSERT_EQ(pclose(pipe), 0);
-  EXPECT_EQ(symbols, std::vector<std::string>{"OpenMainDialog"});
+  EXPECT_EQ(
+      testsupport::ExportedSymbols(std::string(std::getenv("TERVANE_SIM_DIR")) + "/TervData.so"),
+      std::vector<std::string>{"OpenMainDialog"});
 }
 
 }  // namespace

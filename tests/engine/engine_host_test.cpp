@@ -15,6 +15,7 @@
 #include "engine/shared_areas.h"
 #include "host.h"
 #include "program_text.h"
+#include "support/exported_symbols.h"
 #include "sys/shared_area.h"
 
 namespace {
@@ -122,18 +123,8 @@ TEST_F(EngineInHost, TwoModulesKeepTheirOwnState) {
 // A module's whole public face: the two exports (the sanitizer's own ODR markers
 // aside).
 TEST(EngineModule, ExportsOnlyLinkageAndImportTable) {
-  FILE* pipe = popen("nm -D --defined-only '" TEST_PANEL_MODULE "'", "r");
-  ASSERT_NE(pipe, nullptr);
-  std::vector<std::string> names;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe)) {
-    char name[256];
-    if (std::sscanf(line, "%*s %*s %255s", name) == 1 &&
-        std::string(name).rfind("__odr_asan", 0) != 0)
-      names.push_back(name);
-  }
-  pclose(pipe);
-  EXPECT_EQ(names, (std::vector<std::string>{"ImportTable", "Linkage"}));
+  EXPECT_EQ(testsupport::ExportedSymbols(TEST_PANEL_MODULE),
+            (std::vector<std::string>{"ImportTable", "Linkage"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "support/exported_symbols.h"
 #include "sys/library.h"
 
 namespace instruments_test {
@@ -124,18 +125,7 @@ std::vector<std::string> ModuleUnderTest::DescribeCalls() {
 }
 
 std::vector<std::string> DefinedExports(const std::string& path) {
-  std::vector<std::string> names;
-  std::unique_ptr<FILE, int (*)(FILE*)> nm(
-      popen(("nm -D --defined-only '" + path + "' 2>/dev/null").c_str(), "r"), pclose);
-  char line[512];
-  while (nm && std::fgets(line, sizeof line, nm.get())) {
-    std::string name = line;
-    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
-    name = name.substr(name.rfind(' ') + 1);
-    if (name.rfind("__odr_asan", 0) != 0) names.push_back(name);  // the sanitizer's markers
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  return testsupport::ExportedSymbols(path);
 }
 
 }  // namespace instruments_test
