@@ -36,7 +36,7 @@ void SetColour(StringElement* field, uint32_t colour) {
 }
 
 bool BlankWhilePowerFailed(StringElement* field) {
-  if (!gps.powerFailed) return false;
+  if (!PowerFailed()) return false;
   WriteText(field, "%s", "");
   return true;
 }

@@ -38,8 +38,55 @@ enum FieldRole {
   kPresentLatField,
   kStatusField,
   kArrivalActionField,
+  // The LearJet screen's own lines and legends.
+  kWindHeadingField,     // wind-corrected heading
+  kSpeedField,           // ground speed
+  kHoldLegendField,      // "SD" / "PL" over the hold key
+  kPositionLegendField,  // "WP" / "AC" over the position source key
+  kCouplingLegendField,  // "AP" / "SY" over the coupling key
+  // Fixed labels and key legends drawn as text fields (LabelText); the role names
+  // the text.
+  kLegLabel,          // "LEG"
+  kIdentLabel,        // "ID"
+  kSpeedLabel,        // "SPD"
+  kEtaLabel,          // "ETA"
+  kHeadingLabel,      // "HDG"
+  kWindHeadingLabel,  // "WHD"
+  kDistanceLabel,     // "DST"
+  kDataLegend,        // "DA"
+  kModeLegend,        // "MD"
+  // Concorde: the "LEG" label whose routine converts the aircraft position (first
+  // source the longitude, second the latitude).
+  kPositionLabelField,
   kFieldRoleCount
 };
+
+// The fixed text of a label role, or null for a role that is not a label.
+constexpr const char* LabelTextOf(FieldRole role) {
+  switch (role) {
+    case kLegLabel:
+    case kPositionLabelField:
+      return "LEG";
+    case kIdentLabel:
+      return "ID";
+    case kSpeedLabel:
+      return "SPD";
+    case kEtaLabel:
+      return "ETA";
+    case kHeadingLabel:
+      return "HDG";
+    case kWindHeadingLabel:
+      return "WHD";
+    case kDistanceLabel:
+      return "DST";
+    case kDataLegend:
+      return "DA";
+    case kModeLegend:
+      return "MD";
+    default:
+      return nullptr;
+  }
+}
 
 // What a button does; the gauge table maps each role to its mouse routine.
 enum ButtonRole {

@@ -20,6 +20,17 @@
 #include "engine/panel_interface.h"
 #include "panels/kit/panel_geometry.h"
 
+// Whether this module's unit can lose its power at all: the Concorde unit has no
+// simulated power failure, so its routines carry no power check (PowerFailed is
+// then constantly false and the checks compile away).
+constexpr bool kPanelHasPowerFailure = kPowerChange != PowerChange::kNever;
+inline bool PowerFailed() {
+  if constexpr (kPanelHasPowerFailure)
+    return gps.powerFailed != 0;
+  else
+    return false;
+}
+
 // Panel state: all 0 at module load; survives GaugeInit, reloads and power failures.
 extern int32_t coordDecimal;          // flag: coordinates as degrees and decimal minutes
 extern int32_t showCommandedHeading;  // flag: HDG shows commandedHeading, not desiredTrack
@@ -43,6 +54,25 @@ double PresentLatText(double value);
 double PresentLonText(double value);
 double StatusText(double value);
 double ArrivalActionText(double value);
+
+// Routines of the roles only some panels have; the panel defines them (LearJet:
+// panels/learjet, Concorde: panels/concorde) and the gauge table names them only
+// for the roles its geometry lists.
+double WindHeadingText(double value);
+double SpeedText(double value);
+double HoldLegendText(double value);
+double PositionLegendText(double value);
+double CouplingLegendText(double value);
+double PositionLabelText(double value);
+
+// A fixed label or key legend (LabelTextOf): one routine per label role, since a
+// text routine learns nothing of the field it runs for (texts/label_text.cpp).
+double WriteLabel(FieldRole role, double value);
+template <FieldRole role>
+double LabelText(double value) {
+  static_assert(LabelTextOf(role) != nullptr, "not a label role");
+  return WriteLabel(role, value);
+}
 
 // The status field's source: headingCoupled as 0.0 or 1.0; during a power failure
 // the value the record already holds.

@@ -3,9 +3,9 @@
 // tervane_add_gps_panel): the face, the power-failure overlay, one string element
 // per field and one rectangle per button, each with the routine of its role.
 //
-// Element order: the face is the head; its children are the overlay, then the
-// fields in table order. Rectangle order: gauge entry, the buttons in table order,
-// end entry, terminating entry.
+// Element order: the face is the head; its children are the overlay (in the
+// modules that have one, kHasPowerOverlay), then the fields in table order. Rectangle order: gauge
+// entry, the buttons in table order, end entry, terminating entry.
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -21,7 +21,6 @@ constexpr const PanelGeometry& kGeometry = kModuleGeometry;
 static_assert(IsConsistent(kGeometry), "a field or button off the face, or a label under a field");
 static_assert(kGeometry.face.declaredWidth == kDeclaredWidth, "geometry and module traits differ");
 static_assert(std::string_view(kGeometry.gaugeFile) == kGaugeName, "geometry of another module");
-static_assert(kHasPowerOverlay, "this table's first child is the power-failure overlay");
 
 constexpr size_t kFieldCount = kGeometry.fields.size();
 constexpr size_t kButtonCount = kGeometry.buttons.size();
@@ -58,14 +57,51 @@ constexpr ValueRoutine TextRoutineFor(FieldRole role) {
       return StatusText;
     case kArrivalActionField:
       return ArrivalActionText;
+    case kWindHeadingField:
+      return WindHeadingText;
+    case kSpeedField:
+      return SpeedText;
+    case kHoldLegendField:
+      return HoldLegendText;
+    case kPositionLegendField:
+      return PositionLegendText;
+    case kCouplingLegendField:
+      return CouplingLegendText;
+    case kPositionLabelField:
+      return PositionLabelText;
+    case kLegLabel:
+      return LabelText<kLegLabel>;
+    case kIdentLabel:
+      return LabelText<kIdentLabel>;
+    case kSpeedLabel:
+      return LabelText<kSpeedLabel>;
+    case kEtaLabel:
+      return LabelText<kEtaLabel>;
+    case kHeadingLabel:
+      return LabelText<kHeadingLabel>;
+    case kWindHeadingLabel:
+      return LabelText<kWindHeadingLabel>;
+    case kDistanceLabel:
+      return LabelText<kDistanceLabel>;
+    case kDataLegend:
+      return LabelText<kDataLegend>;
+    case kModeLegend:
+      return LabelText<kModeLegend>;
     case kFieldRoleCount:
       break;
   }
   return nullptr;
 }
 
+// The first source variable; the position label converts both coordinates and
+// carries the longitude first, the latitude second.
 constexpr uint32_t SourceTokenFor(FieldRole role) {
-  return role == kPresentLatField ? kTokenLatitude : role == kPresentLonField ? kTokenLongitude : 0;
+  return role == kPresentLatField                                  ? kTokenLatitude
+         : role == kPresentLonField || role == kPositionLabelField ? kTokenLongitude
+                                                                   : 0;
+}
+constexpr uint32_t SecondSourceTokenFor(FieldRole role) {
+  return role == kPositionLabelField ? kTokenLatitude : 0;
 }
 
 constexpr VariableRoutine SourceRoutineFor(FieldRole role) {
@@ -107,18 +143,20 @@ constexpr int32_t ButtonCursorFor(ButtonRole role) {
 }
 
 constexpr StringElement FieldRecord(const FieldGeometry& f) {
-  return TextField({.x = f.box.x,
-                    .y = f.box.y,
-                    .width = f.box.width,
-                    .height = f.box.height,
-                    .colour = f.colour,
-                    .background = f.background,
-                    .highlight = kHighlight,
-                    .maxChars = f.maxChars,
-                    .text = TextRoutineFor(f.role),
-                    .header = &gaugeHeader,
-                    .token = SourceTokenFor(f.role),
-                    .source = SourceRoutineFor(f.role)});
+  StringElement field = TextField({.x = f.box.x,
+                                   .y = f.box.y,
+                                   .width = f.box.width,
+                                   .height = f.box.height,
+                                   .colour = f.colour,
+                                   .background = f.background,
+                                   .highlight = kHighlight,
+                                   .maxChars = f.maxChars,
+                                   .text = TextRoutineFor(f.role),
+                                   .header = &gaugeHeader,
+                                   .token = SourceTokenFor(f.role),
+                                   .source = SourceRoutineFor(f.role)});
+  field.sources[1] = Variable(SecondSourceTokenFor(f.role));
+  return field;
 }
 
 constexpr MouseRect ButtonRecord(const ButtonGeometry& b) {
@@ -144,15 +182,20 @@ constexpr std::array<MouseRect, kButtonCount + 3> MakeMouseRects(std::index_sequ
 constinit std::array<StringElement, kFieldCount> fields =
     MakeFields(std::make_index_sequence<kFieldCount>());
 
-constinit ImageElement overlay =
+[[maybe_unused]] constinit ImageElement overlay =
     Image({.bitmap = kOverlayBitmap, .flags = kOverlayFlags, .header = &gaugeHeader});
 
+constexpr size_t kChildCount = (kHasPowerOverlay ? 1 : 0) + kFieldCount + 1;  // with the null
+
 template <size_t... I>
-constexpr std::array<GaugeElement*, kFieldCount + 2> MakeHeadChildren(std::index_sequence<I...>) {
-  return {&overlay.base, &fields[I].base..., nullptr};
+constexpr std::array<GaugeElement*, kChildCount> MakeHeadChildren(std::index_sequence<I...>) {
+  if constexpr (kHasPowerOverlay)
+    return {&overlay.base, &fields[I].base..., nullptr};
+  else
+    return {&fields[I].base..., nullptr};
 }
 
-constinit std::array<GaugeElement*, kFieldCount + 2> headChildren =
+constinit std::array<GaugeElement*, kChildCount> headChildren =
     MakeHeadChildren(std::make_index_sequence<kFieldCount>());
 
 constexpr std::array<StringElement*, kFieldRoleCount> MakePanelFields() {

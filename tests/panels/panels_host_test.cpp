@@ -21,6 +21,7 @@
 #include "panels/v124/v2_geometry.h"
 #include "panels/v124/v4_geometry.h"
 #include "scenario.h"
+#include "support/exported_symbols.h"
 #include "sys/shared_area.h"
 
 namespace {
@@ -174,23 +175,25 @@ TEST_F(PanelsInHost, TablesAndArtAgree) {
 }
 
 // Each module's whole public face: the two exports (the sanitizer's ODR markers
-// aside); the panel's tables and routines stay hidden.
+// aside); the panel's tables and routines stay hidden. The Concorde module adds
+// its eleven data items, and nothing else.
 TEST(PanelModules, ExportOnlyLinkageAndImportTable) {
-  for (const Variant* v : kVariants) {
-    std::string command = "nm -D --defined-only '" SIM_DIR "/Gauges/" + std::string(v->file) + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::vector<std::string> names;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe)) {
-      char name[256];
-      if (std::sscanf(line, "%*s %*s %255s", name) == 1 &&
-          std::string(name).rfind("__odr_asan", 0) != 0)
-        names.push_back(name);
-    }
-    pclose(pipe);
-    EXPECT_EQ(names, (std::vector<std::string>{"ImportTable", "Linkage"})) << v->file;
-  }
+  const std::vector<std::string> kBoth = {"ImportTable", "Linkage"};
+  struct Module {
+    const char* file;
+    std::vector<std::string> exports;
+  };
+  const Module modules[] = {
+      {kV1.file, kBoth},
+      {kV2.file, kBoth},
+      {kV4.file, kBoth},
+      {"TERVANE-Concorde.gau",
+       {"ApHdg", "Dist", "ETAh", "ETAm", "ETAspeed", "Hdg", "I", "ImportTable", "InvalidData",
+        "Lat", "Linkage", "Lon", "Pr"}},
+  };
+  for (const Module& m : modules)
+    EXPECT_EQ(testsupport::ExportedSymbols(SIM_DIR "/Gauges/" + std::string(m.file)), m.exports)
+        << m.file;
 }
 
 // Upper words of the simulator's latitude (signed) and longitude (unsigned) and the

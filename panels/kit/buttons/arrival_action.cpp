@@ -2,7 +2,7 @@
 #include "panels/kit/panel_kit.h"
 
 int32_t CycleArrivalAction(int32_t, int32_t) {
-  if (gps.powerFailed) return 1;
+  if (PowerFailed()) return 1;
   gps.arrivalAction = gps.arrivalAction >= 2 ? 0 : gps.arrivalAction + 1;
   ArrivalActionText(0.0);
   ShowNewTexts();

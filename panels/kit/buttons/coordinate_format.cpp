@@ -4,7 +4,7 @@
 #include "panels/kit/panel_kit.h"
 
 int32_t ToggleCoordinateFormat(int32_t, int32_t) {
-  if (gps.powerFailed) return 1;
+  if (PowerFailed()) return 1;
   coordDecimal = !coordDecimal;
   return 1;
 }

@@ -3,7 +3,7 @@
 #include "panels/kit/panel_kit.h"
 
 int32_t ShowGroundSpeed(int32_t, int32_t) {
-  if (gps.powerFailed || gps.programInvalid || !gps.etaValid) return 1;
+  if (PowerFailed() || gps.programInvalid || !gps.etaValid) return 1;
   gps.speedDisplayCount = 4;
   EtaText(0.0);
   ShowNewTexts();

@@ -7,7 +7,7 @@
 constexpr uint32_t kEventAutopilotEngage = 0x1002C;
 
 int32_t ToggleHeadingCoupling(int32_t, int32_t) {
-  if (gps.powerFailed || gps.programInvalid) return 1;
+  if (PowerFailed() || gps.programInvalid) return 1;
   double engaged = ReadBinding(Binding<kTokenAutopilotEngaged>());
   if (!gps.headingCoupled && engaged == 0.0) Services()->SendKeyEvent(kEventAutopilotEngage, 0);
   gps.headingCoupled = !gps.headingCoupled;

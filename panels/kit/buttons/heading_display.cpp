@@ -2,7 +2,7 @@
 #include "panels/kit/panel_kit.h"
 
 int32_t ToggleHeadingDisplay(int32_t, int32_t) {
-  if (gps.powerFailed || gps.programInvalid) return 1;
+  if (PowerFailed() || gps.programInvalid) return 1;
   showCommandedHeading = !showCommandedHeading;
   HeadingText(0.0);
   ShowNewTexts();

@@ -2,7 +2,7 @@
 #include "panels/kit/panel_kit.h"
 
 int32_t ToggleHoldMode(int32_t, int32_t) {
-  if (gps.powerFailed) return 1;
+  if (PowerFailed()) return 1;
   gps.holdMode = !gps.holdMode;
   RefreshScreen();
   return 1;

@@ -19,7 +19,7 @@ static void AfterLegStep() {
 }
 
 int32_t NextLeg(int32_t, int32_t) {
-  if (gps.powerFailed) return 1;
+  if (PowerFailed()) return 1;
   int32_t count = SteppableLegs();
   int64_t next = int64_t(gps.activeLeg) + 1;
   if (next >= count || next < 0) next = 0;  // also 0 for an empty program
@@ -29,7 +29,7 @@ int32_t NextLeg(int32_t, int32_t) {
 }
 
 int32_t PreviousLeg(int32_t, int32_t) {
-  if (gps.powerFailed) return 1;
+  if (PowerFailed()) return 1;
   int32_t count = SteppableLegs();
   int64_t previous = int64_t(gps.activeLeg) - 1;
   if (previous < 0 || previous >= count) previous = count - 1;

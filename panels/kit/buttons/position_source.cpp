@@ -3,7 +3,7 @@
 #include "panels/kit/panel_kit.h"
 
 int32_t TogglePositionSource(int32_t, int32_t) {
-  if (gps.powerFailed) return 1;
+  if (PowerFailed()) return 1;
   showWaypointPosition = !showWaypointPosition;
   return 1;
 }

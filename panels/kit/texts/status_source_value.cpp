@@ -2,6 +2,6 @@
 #include "panels/kit/panel_kit.h"
 
 double StatusSourceValue(ModuleVar* binding) {
-  if (gps.powerFailed) return binding ? binding->value.real : 0.0;
+  if (PowerFailed()) return binding ? binding->value.real : 0.0;
   return gps.headingCoupled ? 1.0 : 0.0;
 }
