@@ -122,10 +122,8 @@ static void ShowHemisphere(ui::Dialog* dialog, char hemisphere, char positiveLet
 }
 
 void ShowLegInEditor(ui::Dialog* dialog, const ProgramLeg& leg) {
-  ui::SetItemText(dialog, kNameEdit,
-                  std::string(leg.name, strnlen(leg.name, sizeof leg.name)).c_str());
-  ui::SetItemText(dialog, kIdentEdit,
-                  std::string(leg.ident, strnlen(leg.ident, sizeof leg.ident)).c_str());
+  ui::SetItemText(dialog, kNameEdit, FieldText(leg.name).c_str());
+  ui::SetItemText(dialog, kIdentEdit, FieldText(leg.ident).c_str());
   ShowHemisphere(dialog, leg.longitude.hemisphere, 'E', kEastRadio, kWestRadio);
   ShowNumber(dialog, kLonDegreesEdit, leg.longitude.degrees);
   ShowNumber(dialog, kLonMinutesEdit, leg.longitude.minutes);

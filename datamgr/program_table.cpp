@@ -10,11 +10,6 @@
 #include "ui/list_view.h"
 #include "ui/message_box.h"
 
-template <size_t N>
-static std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
 void FillLegList(ui::Dialog* dialog, int legCount) {
   assert(legCount >= 0 && legCount <= kMaxLegs && "legCount stays within the table (1)");
   for (int i = 0; i < legCount; ++i) {

@@ -11,9 +11,6 @@
 
 typedef int32_t (*OpenMainDialogRoutine)();
 
-constexpr char kReloadingText[] = "DATA RELOADING";
-static_assert(sizeof kReloadingText <= sizeof(ProgramLeg::name));
-
 static void RunDataManagerDialog() {
   sys::Library* library = sys::LoadLibraryByName("TervData.dll");
   if (!library) return;

@@ -35,3 +35,12 @@ int LoadGpsMemory();
 // The host's service table, stored into ImportTable by the host before any gauge
 // routine runs.
 PanelServices* Services();
+
+// The head of the module's element tree, and the power-failure overlay of the V1,
+// V2, V4 and LearJet panels (the head's first child; null before install).
+GaugeElement* Head();
+GaugeElement* PowerOverlay();
+
+// The active leg's name while a reload is pending.
+constexpr char kReloadingText[] = "DATA RELOADING";
+static_assert(sizeof kReloadingText <= sizeof(ProgramLeg::name));

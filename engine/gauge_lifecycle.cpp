@@ -9,10 +9,9 @@
 #include "engine/engine.h"
 #include "engine/panel_interface.h"
 
-static GaugeElement* Head() { return &headElement.base; }
+GaugeElement* Head() { return &headElement.base; }
 
-// The V1, V2, V4 and LearJet panels' power-failure overlay: the head's first child.
-static GaugeElement* PowerOverlay() {
+GaugeElement* PowerOverlay() {
   GaugeElement** children = headElement.base.children;
   return children ? children[0] : nullptr;
 }

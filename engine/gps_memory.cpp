@@ -13,7 +13,6 @@
 #include "engine/program_file.h"
 #include "sys/paths.h"
 
-constexpr char kGpsMemoryPath[] = "./TERVANE.dat";
 constexpr char kOpenErrorText[] = "Open data file error";
 static_assert(sizeof kOpenErrorText == sizeof(ProgramLeg::name));
 
@@ -57,4 +56,4 @@ int LoadGpsMemoryFile(const char* path) {
   return loaded;
 }
 
-int LoadGpsMemory() { return LoadGpsMemoryFile(kGpsMemoryPath); }
+int LoadGpsMemory() { return LoadGpsMemoryFile(kGpsMemoryFileName); }

@@ -8,6 +8,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 static_assert(std::endian::native == std::endian::little,
               "the program table and the shared areas are little-endian byte images");
@@ -53,3 +55,10 @@ static_assert(offsetof(ProgramLeg, longitude) == 27);
 static_assert(offsetof(ProgramLeg, latitude) == 48);
 
 static_assert(kProgramTableBytes == 6831);
+
+// A NUL-terminated text of a fixed-size field (ident, name), ending at the field's
+// end at the latest: a record another process wrote may hold no NUL.
+template <size_t N>
+inline std::string FieldText(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}

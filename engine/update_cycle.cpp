@@ -34,17 +34,6 @@ constexpr uint32_t kEventHeadingHoldOn = 0x1010F;
 constexpr uint32_t kEventHeadingBugSet = 0x101FA;
 constexpr uint32_t kEventEndOfProgram = 0x10102;  // sent once by arrival action 1
 
-constexpr char kReloadingText[] = "DATA RELOADING";
-static_assert(sizeof kReloadingText <= sizeof(ProgramLeg::name));
-
-static GaugeElement* Head() { return &headElement.base; }
-
-// The V1, V2, V4 and LearJet panels' power-failure overlay: the head's first child.
-static GaugeElement* PowerOverlay() {
-  GaugeElement** children = headElement.base.children;
-  return children ? children[0] : nullptr;
-}
-
 // Follows the power-failure request word of COM_AREA. The word is taken as it is:
 // any non-zero value fails the unit, and powerFailed holds what was written.
 static void FollowPowerSwitch() {

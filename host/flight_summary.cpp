@@ -17,14 +17,6 @@ static double Degrees(const GeoCoord& g) {
   return (g.hemisphere == 'S' || g.hemisphere == 'W') ? -value : value;
 }
 
-// A NUL-bounded copy of a fixed text field written by another process.
-template <size_t N>
-static std::string FieldText(const char (&field)[N]) {
-  size_t length = 0;
-  while (length < N && field[length]) ++length;
-  return std::string(field, length);
-}
-
 void FlightSummary::ReadProgram(int32_t checksum) {
   sys::SharedArea* area = sys::OpenSharedArea(kPgrAreaName, kPgrAreaBytes);
   if (!area) return;

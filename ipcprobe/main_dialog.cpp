@@ -68,13 +68,6 @@ static void ShowNumber(ui::Dialog* dialog, int id, const char* format, int32_t v
   ui::SetItemText(dialog, id, text);
 }
 
-// A NUL-terminated text of a fixed-size field, ending at the field's end at the
-// latest (the other process may have left no NUL).
-template <size_t N>
-static std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
 static void CloseAreas() {
   sys::CloseSharedArea(probe.comArea);
   sys::CloseSharedArea(probe.pgrArea);
