@@ -3,13 +3,13 @@
 // test runs (the gauge reads "./TERVANE.dat").
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "support/temp_folder.h"
 
 namespace enginetest {
 
@@ -58,24 +58,17 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 // the object lives.
 class ScopedTempDir {
  public:
-  ScopedTempDir() {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tervane-engine-XXXXXX");
-    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    std::filesystem::current_path(path_);
+  ScopedTempDir() : previous_(std::filesystem::current_path()), folder_("tervane-engine") {
+    std::filesystem::current_path(folder_.path());
   }
-  ~ScopedTempDir() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
+  ~ScopedTempDir() { std::filesystem::current_path(previous_); }
   ScopedTempDir(const ScopedTempDir&) = delete;
   ScopedTempDir& operator=(const ScopedTempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return folder_.path(); }
 
  private:
-  std::filesystem::path previous_, path_;
+  std::filesystem::path previous_;
+  testsupport::TempFolder folder_;
 };
 
 }  // namespace enginetest

@@ -14,6 +14,7 @@
 
 #include "host.h"
 #include "scenario.h"
+#include "support/temp_folder.h"
 #include "ui/headless.h"
 
 namespace fs = std::filesystem;
@@ -33,9 +34,8 @@ std::string ReadFile(const fs::path& file) {
 class ScriptedDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tervane-dialogs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = fs::canonical(pattern);
+    ASSERT_TRUE(folder_.ok());
+    dir_ = folder_.path();
     fs::create_directory_symlink(fs::path(TEST_SIM_DIR) / "Gauges", dir_ / "Gauges");
     fs::create_symlink(SCRIPTED_DATA_MANAGER, dir_ / "TervData.so");
     previous_ = fs::current_path();
@@ -45,8 +45,6 @@ class ScriptedDialogs : public ::testing::Test {
   void TearDown() override {
     ui::headless::Reset();
     fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
 
   // A scenario of two updates with the data-button gauge and this timeline.
@@ -74,6 +72,7 @@ class ScriptedDialogs : public ::testing::Test {
     return lines;
   }
 
+  testsupport::TempFolder folder_{"tervane-dialogs"};
   fs::path dir_, previous_;
 };
 

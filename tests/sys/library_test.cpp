@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
 #include "sys/paths.h"
 
 namespace {
@@ -43,15 +44,14 @@ class LibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     startDir_ = sys::CurrentDirectory();
-    char pattern[] = "/tmp/tervane-libtest-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    temp_ = pattern;
+    ASSERT_TRUE(folder_.ok());
+    temp_ = folder_.string();
   }
   void TearDown() override {
     sys::ClearLibraryFolders();
     sys::SetCurrentDirectory(startDir_.c_str());
-    fs::remove_all(temp_);
   }
+  testsupport::TempFolder folder_{"tervane-libtest"};
   std::string temp_;
 
  private:

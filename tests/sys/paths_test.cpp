@@ -13,6 +13,7 @@
 #include <string>
 
 #include "support/fifo_watchdog.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -21,14 +22,13 @@ namespace fs = std::filesystem;
 class PathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tervane-paths-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(folder_.ok());
+    dir_ = folder_.string();
     for (const char* name : {"A_EUR.dtb", "a_eur.dtb", "n_eur.DTB", "TERVANE.dat"})
       std::ofstream(dir_ + "/" + name) << "x";
     fs::create_directory(dir_ + "/Programs");
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  testsupport::TempFolder folder_{"tervane-paths"};
   std::string dir_;
 };
 

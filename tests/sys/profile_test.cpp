@@ -15,6 +15,7 @@
 #include <string>
 
 #include "support/fifo_watchdog.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -160,12 +161,11 @@ TEST(ProfileTest, NamesInFileOrder) {
 class ProfileFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tervane-profile-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(folder_.ok());
+    dir_ = folder_.string();
     path_ = dir_ + "/TervData.ini";
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  testsupport::TempFolder folder_{"tervane-profile"};
   static std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
