@@ -176,7 +176,7 @@ TEST_F(PanelsInHost, TablesAndArtAgree) {
 
 // Each module's whole public face: the two exports (the sanitizer's ODR markers
 // aside); the panel's tables and routines stay hidden. The Concorde module adds
-// its eleven data items, and nothing else.
+// its eleven data items, and nothing else; the second display has only the two.
 TEST(PanelModules, ExportOnlyLinkageAndImportTable) {
   const std::vector<std::string> kBoth = {"ImportTable", "Linkage"};
   struct Module {
@@ -187,6 +187,7 @@ TEST(PanelModules, ExportOnlyLinkageAndImportTable) {
       {kV1.file, kBoth},
       {kV2.file, kBoth},
       {kV4.file, kBoth},
+      {"TERVANE-DIS2.gau", kBoth},
       {"TERVANE-Concorde.gau",
        {"ApHdg", "Dist", "ETAh", "ETAm", "ETAspeed", "Hdg", "I", "ImportTable", "InvalidData",
         "Lat", "Linkage", "Lon", "Pr"}},
