@@ -4,15 +4,15 @@
 #include <chrono>
 #include <thread>
 
-#include "child_process.h"
 #include "probe_fixture.h"
+#include "support/child_process.h"
 #include "sys/instance_lock.h"
 
 namespace {
 
-using probetest::ChildProcess;
 using probetest::FakeUnit;
 using probetest::RunningRecord;
+using testsupport::ChildProcess;
 
 const std::string kProbe = IPCPROBE_PROGRAM;
 

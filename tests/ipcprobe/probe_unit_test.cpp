@@ -11,16 +11,16 @@
 #include <filesystem>
 #include <thread>
 
-#include "child_process.h"
 #include "engine/program_file.h"
 #include "probe_fixture.h"
+#include "support/child_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using probetest::ChildProcess;
 using probetest::Coord;
 using probetest::Leg;
+using testsupport::ChildProcess;
 using ui::headless::User;
 
 // A program of `count` legs named PREFIX01.., eastward along 51° N.

@@ -1,5 +1,6 @@
 // A program run as a child process with pipes to its standard input and output,
-// for the tests that need IpcProbe or a host in a process of its own.
+// for the tests that need a program in a process of its own: IpcProbe, a host, a
+// second holder of a shared area that answers line by line (tests/sys/area_peer).
 #pragma once
 
 #include <fcntl.h>
@@ -9,22 +10,31 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace probetest {
+namespace testsupport {
+
+struct ChildOptions {
+  bool mergeStderr = true;  // the child's standard error joins its output
+  bool killAtEnd = true;    // the destructor kills a child still running; otherwise it
+                            // closes the input and waits for the child to end
+};
 
 class ChildProcess {
  public:
   // Starts `argv[0]` with the arguments and the extra environment ("NAME=value").
-  ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
+  ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+               ChildOptions options = {})
+      : options_(options) {
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
       dup2(in[0], STDIN_FILENO);
       dup2(out[1], STDOUT_FILENO);
-      dup2(out[1], STDERR_FILENO);
+      if (options_.mergeStderr) dup2(out[1], STDERR_FILENO);
       for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
       std::vector<char*> args;
       for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -38,9 +48,9 @@ class ChildProcess {
     output_ = out[0];
   }
   ~ChildProcess() {
-    CloseInput();
+    CloseInput();  // the end of its input ends a child that reads it
     if (pid_ > 0 && status_ < 0) {
-      kill(pid_, SIGKILL);
+      if (options_.killAtEnd) kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
     if (output_ >= 0) close(output_);
@@ -49,8 +59,12 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool started() const { return pid_ > 0; }
-  void Write(const std::string& text) {
-    if (input_ >= 0 && write(input_, text.data(), text.size()) < 0) CloseInput();
+  // False when the child's input is closed or the text could not be written whole.
+  bool Write(const std::string& text) {
+    if (input_ < 0) return false;
+    if (write(input_, text.data(), text.size()) == static_cast<ssize_t>(text.size())) return true;
+    CloseInput();
+    return false;
   }
   void CloseInput() {
     if (input_ >= 0) close(input_);
@@ -58,6 +72,29 @@ class ChildProcess {
   }
   void Signal(int sig) {
     if (pid_ > 0 && status_ < 0) kill(pid_, sig);
+  }
+  // Kills the child at once, as a crash would, and waits until it is gone.
+  void Kill() {
+    if (pid_ <= 0 || status_ >= 0) return;
+    kill(pid_, SIGKILL);
+    int status;
+    waitpid(pid_, &status, 0);
+    status_ = 128 + SIGKILL;
+  }
+
+  // The next line of output not yet taken by ReadLine (without its '\n'), or nothing
+  // when none is complete within `seconds`.
+  std::optional<std::string> ReadLine(double seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    size_t lineEnd;
+    while ((lineEnd = output_text_.find('\n', taken_)) == std::string::npos) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || !ReadSome(int(left.count()))) return std::nullopt;
+    }
+    std::string line = output_text_.substr(taken_, lineEnd - taken_);
+    taken_ = lineEnd + 1;
+    return line;
   }
 
   // Reads output until it contains `text` (searching from `from`) or the time is up.
@@ -106,10 +143,12 @@ class ChildProcess {
     return true;
   }
 
+  ChildOptions options_;
   pid_t pid_ = -1;
   int input_ = -1, output_ = -1;
   int status_ = -1;
   std::string output_text_;
+  size_t taken_ = 0;  // output taken by ReadLine
 };
 
-}  // namespace probetest
+}  // namespace testsupport
