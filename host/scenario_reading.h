@@ -1,4 +1,4 @@
-// Checks shared by the readers of scenario files (scenario.cpp, dialog_script.cpp):
+// Checks shared by the readers of scenario files (scenario_reader.cpp, dialog_script.cpp):
 // every refusal names the file, the key and the problem, as a ScenarioError.
 #pragma once
 
