@@ -187,6 +187,7 @@ TEST(PanelModules, ExportOnlyLinkageAndImportTable) {
       {kV1.file, kBoth},
       {kV2.file, kBoth},
       {kV4.file, kBoth},
+      {"TERVANE-LEARJET.gau", kBoth},
       {"TERVANE-DIS2.gau", kBoth},
       {"TERVANE-Concorde.gau",
        {"ApHdg", "Dist", "ETAh", "ETAm", "ETAspeed", "Hdg", "I", "ImportTable", "InvalidData",
