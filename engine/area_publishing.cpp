@@ -6,6 +6,7 @@
 #include "engine/area_publishing.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 
 #include "engine/gps_state.h"
@@ -43,6 +44,8 @@ bool OpenArea(const AreaSlot& slot) {
   }
   *slot.mapping = mapping;
   *slot.view = mapping ? view : nullptr;
+  assert((*slot.mapping == nullptr || *slot.view != nullptr) &&
+         "a view is valid whenever its mapping is set (1)");
   return mapping != nullptr;
 }
 
@@ -65,6 +68,8 @@ void LoseArea(const AreaSlot& slot) {
 }
 
 bool WriteArea(const AreaSlot& slot, size_t offset, const void* data, size_t size) {
+  assert((*slot.mapping == nullptr || *slot.view != nullptr) &&
+         "a view is valid whenever its mapping is set (1)");
   if (!*slot.mapping) return false;
   if (sys::WriteSharedArea(*slot.mapping, offset, data, size)) return true;
   LoseArea(slot);

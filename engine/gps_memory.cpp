@@ -7,6 +7,7 @@
 // never clears entries after legCount.
 #include "engine/gps_memory.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "engine/engine.h"
@@ -17,7 +18,7 @@ constexpr char kOpenErrorText[] = "Open data file error";
 static_assert(sizeof kOpenErrorText == sizeof(ProgramLeg::name));
 
 static int FailLoad() {
-  gps.legCount = 1;
+  gps.legCount = 1;  // the one entry that carries the error (2)
   return 0;
 }
 
@@ -28,6 +29,10 @@ int LoadGpsMemoryStream(FILE* file) {
     gps.legCount = result.legCount;
     if (gps.activeLeg > gps.legCount - 1) gps.activeLeg = gps.legCount - 1;
     if (gps.activeLeg < 0) gps.activeLeg = 0;
+    assert(gps.legCount >= 0 && gps.legCount <= kMaxLegs &&
+           "a successful load leaves legCount in 0..99 (2)");
+    assert(gps.activeLeg >= 0 && gps.activeLeg <= (gps.legCount > 0 ? gps.legCount - 1 : 0) &&
+           "a successful load leaves activeLeg in 0..legCount-1 (2)");
     return 1;
   }
   // At most 20 characters and the NUL; "Leg 100 Line 6 (999)" is the longest.

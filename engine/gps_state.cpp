@@ -2,12 +2,15 @@
 // the Concorde module also the exported data items.
 #include "engine/gps_state.h"
 
+#include <cassert>
+
 GpsState gps{};
 
 ProgramLeg& ActiveLegEntry() {
   int32_t index = gps.activeLeg;
   if (index < 0) index = 0;
   if (index >= kMaxLegs) index = kMaxLegs - 1;
+  assert(index >= 0 && index < kMaxLegs && "access by activeLeg never leaves the table (3)");
   return gps.legs[index];
 }
 

@@ -15,6 +15,7 @@
 //   (2) "LINKED" is shown only after PGR_AREA was attached by Link;
 //   (3) the COM copy and the PGR copy survive an unlink; only the next read
 //       replaces them.
+#include <cassert>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -118,7 +119,8 @@ static void Link(ui::Dialog* dialog) {
   if (!probe.pgrArea) {
     probe.pgrArea = Attach(dialog, kPgrAreaName, kPgrAreaBytes, false, "PGR_AREA");
     if (!probe.pgrArea) return;  // COM_AREA stays attached; the next Link retries this
-    ui::SetItemText(dialog, kLinkedField, "LINKED");  // (2)
+    assert(probe.pgrArea && "LINKED is shown only once PGR_AREA is attached (2)");
+    ui::SetItemText(dialog, kLinkedField, "LINKED");
   }
   ui::EnableItem(dialog, kLinkButton, false);
   ui::EnableItem(dialog, kUnlinkButton, true);
