@@ -211,6 +211,41 @@ TEST_F(UnitsInHost, V3ReloadFromTheDataKeyAndFromComArea) {
   sys::CloseSharedArea(com);
 }
 
+// During a power failure the fields are empty and the keys dead, except key 6:
+// it types the digit 6 into an entry in progress, and otherwise opens the data
+// manager, whose reload shows once power returns.
+TEST_F(UnitsInHost, V3KeySixDuringAPowerFailure) {
+  host::Host panel(dir_.string());
+  host::Gauge& g = panel.Load("TERVANE-V3.gau");
+  panel.Sim().SetTransponder(0x1200);
+  panel.Update();
+  sys::SharedArea* com = sys::OpenSharedArea(kComAreaName, kComAreaBytes);
+  ASSERT_NE(com, nullptr);
+  auto requestPower = [&](int32_t failed) {
+    WriteAreaInt32(sys::SharedAreaView(com), TERVANE_COM_AT(powerFailRequest), failed);
+    panel.Update();
+  };
+  auto key = [&](v3::Key k) { return ClickAt(panel, g, v3::kKeys[k].box); };
+  ASSERT_TRUE(key(v3::kKnob));
+  ASSERT_TRUE(key(v3::kKnob));  // editing 1200 from the leftmost digit
+  requestPower(1);
+  for (size_t i = 1; i <= size_t(v3::kFieldCount); ++i) EXPECT_EQ(g.ShownText(i), "") << i;
+  ASSERT_TRUE(key(v3::kKey3));  // dead
+  ASSERT_TRUE(key(v3::kKey6));
+  requestPower(0);
+  ASSERT_TRUE(key(v3::kKnob));
+  ASSERT_EQ(panel.KeyEvents().size(), 1u);
+  EXPECT_EQ(panel.KeyEvents()[0].value, 0x6200u);
+
+  for (int i = 0; i < 36; ++i) panel.Update();  // the code shown runs out
+  requestPower(1);
+  ASSERT_TRUE(key(v3::kKey6));
+  EXPECT_EQ(g.ShownText(v3::Element(v3::kMainLine)), "");
+  requestPower(0);
+  EXPECT_EQ(g.ShownText(v3::Element(v3::kMainLine)), "DATA RELOADING");
+  sys::CloseSharedArea(com);
+}
+
 // Off: the off record every cycle and no navigation; on: the running record with
 // model code 101. The knob is inert while a reload is pending.
 TEST_F(UnitsInHost, Kln90bOffRecordKnobAndReload) {
