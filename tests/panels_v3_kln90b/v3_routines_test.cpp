@@ -210,7 +210,7 @@ TEST_F(V3Test, KnobShowsEditsAndSendsTheCode) {
   EXPECT_EQ(gps.arrivalAction, 0);  // key 0 was a digit, not the arrival action
   CodeKnob(0, 0);
   ASSERT_EQ(Recording().keyEvents.size(), 1u);
-  EXPECT_EQ(Recording().keyEvents[0], std::make_pair(kEventTransponderSet, 0x7700u));
+  EXPECT_EQ(Recording().keyEvents[0], std::make_pair(uint32_t(kEventTransponderSet), 0x7700u));
   EXPECT_EQ(gps.entryMode, 0);
   EXPECT_EQ(gps.entryCountdown, kCodeSentCycles);
   EXPECT_EQ(Colour(kWindow), kRed);
