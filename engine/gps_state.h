@@ -33,27 +33,13 @@
 #include "engine/program_records.h"
 #include "engine/shared_areas.h"
 #include "panel/gauge_records.h"
+#include "panel/sim_tokens.h"
 
 namespace sys {
 struct SharedArea;
 }
 
-// Simulator variables the engine binds, in binding order.
-enum : uint32_t {
-  kTokenAutopilotEngaged = 0x67,        // non-zero = engaged
-  kTokenHeadingHold = 0x6A,             // non-zero = active
-  kTokenHeadingBug = 0x11A,             // degrees
-  kTokenMagneticVariation = 0x52,       // degrees, subtracted from true directions
-  kTokenHeading = 0x51,                 // aircraft heading, degrees
-  kTokenMach = 0x40,                    // Mach number in units of 1/20480
-  kTokenWindEast = 0x159,               // east component of the wind velocity
-  kTokenWindNorth = 0x15A,              // north component of the wind velocity
-  kTokenWindSpeed = 0x157,              // wind speed
-  kTokenAirspeedZero = 0x3C,            // while non-zero the true airspeed is taken as 0
-  kTokenTransponder = 0x26,             // V3 only: transponder code, BCD
-  kTokenOutsideAirTemperature = 0x155,  // degrees Celsius
-  kTokenAltitude = 0x4A,                // aircraft altitude
-};
+// Simulator variables the engine binds, in binding order (units in panel/sim_tokens.h).
 
 constexpr uint32_t kBindingTokens[] = {kTokenAutopilotEngaged,
                                        kTokenHeadingHold,

@@ -30,10 +30,6 @@ constexpr int32_t kTurnStepDegrees = 30;  // arrival action 2 turns this much pe
 
 enum : int32_t { kArriveUncouple = 0, kArriveUncoupleAndSignal = 1, kArriveTurn = 2 };
 
-constexpr uint32_t kEventHeadingHoldOn = 0x1010F;
-constexpr uint32_t kEventHeadingBugSet = 0x101FA;
-constexpr uint32_t kEventEndOfProgram = 0x10102;  // sent once by arrival action 1
-
 // Follows the power-failure request word of COM_AREA. The word is taken as it is:
 // any non-zero value fails the unit, and powerFailed holds what was written.
 static void FollowPowerSwitch() {
@@ -187,7 +183,7 @@ static void RunArrivalAction() {
       break;
     case kArriveUncoupleAndSignal:
       gps.headingCoupled = 0;
-      Services()->SendKeyEvent(kEventEndOfProgram, 0);
+      Services()->SendKeyEvent(kEventPauseToggle, 0);  // once, by the arrival action Ps
       break;
     case kArriveTurn: {
       // Widened so that a wild heading cannot overflow; the result fits again.

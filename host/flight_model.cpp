@@ -24,24 +24,25 @@ void FlightModel::SetWind(const Wind& wind) {
   wind_ = wind;
   double ms = wind.speedKnots / kKnotsPerMetrePerSecond;
   double to = (wind.fromTrue + 180.0) * kRad;  // the air moves toward from + 180
-  sim_.Set(0x157, ms);
-  sim_.Set(0x159, ms * std::sin(to));
-  sim_.Set(0x15A, ms * std::cos(to));
+  sim_.Set(kTokenWindSpeed, ms);
+  sim_.Set(kTokenWindEast, ms * std::sin(to));
+  sim_.Set(kTokenWindNorth, ms * std::cos(to));
 }
 
 void FlightModel::SetTrueHeading(double degrees) {
   trueHeading_ = Wrap360(degrees);
-  sim_.Set(0x51, Wrap360(trueHeading_ - sim_.Get(0x52)));
+  sim_.Set(kTokenHeading, Wrap360(trueHeading_ - sim_.Get(kTokenMagneticVariation)));
 }
 
 void FlightModel::SetTrueAirspeed(double knots) {
-  double sound = SoundSpeedKnots(sim_.Get(0x155));
-  sim_.Set(0x40, sound > 0 ? knots / sound * kMachScale : 0.0);
+  double sound = SoundSpeedKnots(sim_.Get(kTokenOutsideAirTemperature));
+  sim_.Set(kTokenMach, sound > 0 ? knots / sound * kMachScale : 0.0);
 }
 
 double FlightModel::TrueAirspeed() const {
-  if (sim_.Get(0x3C) != 0.0) return 0.0;
-  return std::max(0.0, sim_.Get(0x40) / kMachScale * SoundSpeedKnots(sim_.Get(0x155)));
+  if (sim_.Get(kTokenAirspeedZero) != 0.0) return 0.0;
+  return std::max(0.0, sim_.Get(kTokenMach) / kMachScale *
+                           SoundSpeedKnots(sim_.Get(kTokenOutsideAirTemperature)));
 }
 
 void FlightModel::GroundVector(double* east, double* north) const {
@@ -67,15 +68,15 @@ void FlightModel::Step(double seconds) {
   if (sim_.Paused() || seconds <= 0) return;
   // Autopilot: with heading hold on, turn toward the bug (a magnetic heading) the
   // short way at standard rate, never overshooting it.
-  if (sim_.Get(0x67) != 0.0 && sim_.Get(0x6A) != 0.0) {
-    double variation = sim_.Get(0x52);
+  if (sim_.Get(kTokenAutopilotEngaged) != 0.0 && sim_.Get(kTokenHeadingHold) != 0.0) {
+    double variation = sim_.Get(kTokenMagneticVariation);
     double magnetic = Wrap360(trueHeading_ - variation);
-    double error = std::remainder(Wrap360(sim_.Get(0x11A)) - magnetic, 360.0);
+    double error = std::remainder(Wrap360(sim_.Get(kTokenHeadingBug)) - magnetic, 360.0);
     double limit = kStandardRateDegPerSec * seconds;
     double turn = std::clamp(error, -limit, limit);
     trueHeading_ = Wrap360(trueHeading_ + turn);
   }
-  sim_.Set(0x51, Wrap360(trueHeading_ - sim_.Get(0x52)));
+  sim_.Set(kTokenHeading, Wrap360(trueHeading_ - sim_.Get(kTokenMagneticVariation)));
   double speed = GroundSpeed();
   if (speed > 0) {
     double lat, lon;

@@ -89,7 +89,7 @@ static json ParseJson(const std::string& text, const std::string& path) {
 static std::pair<double, double> AcceptedRange(uint32_t token) {
   const TokenInfo* info = InfoOfToken(token);
   if (info && info->kind == VarKind::kPosition64)
-    return token == 0x47 ? std::pair{-90.0, 90.0} : std::pair{-180.0, 180.0};
+    return token == kTokenLatitude ? std::pair{-90.0, 90.0} : std::pair{-180.0, 180.0};
   if (info && info->kind == VarKind::kBcd) return {0.0, 65535.0};
   return {-1e9, 1e9};
 }

@@ -52,14 +52,14 @@ static void RunAction(Host& host, const Scenario& s, const ScenarioAction& a,
 
 void StartAircraft(Host& host, const ScenarioAircraft& a) {
   SimState& sim = host.Sim();
-  sim.Set(0x155, a.outsideAirTemperature);
-  sim.Set(0x52, a.variation);
-  sim.Set(0x4A, a.altitude);
+  sim.Set(kTokenOutsideAirTemperature, a.outsideAirTemperature);
+  sim.Set(kTokenMagneticVariation, a.variation);
+  sim.Set(kTokenAltitude, a.altitude);
   sim.SetLatitude(a.latitude);
   sim.SetLongitude(a.longitude);
-  sim.Set(0x67, a.autopilot ? 1.0 : 0.0);
-  sim.Set(0x6A, a.headingHold ? 1.0 : 0.0);
-  sim.Set(0x11A, a.headingBug);
+  sim.Set(kTokenAutopilotEngaged, a.autopilot ? 1.0 : 0.0);
+  sim.Set(kTokenHeadingHold, a.headingHold ? 1.0 : 0.0);
+  sim.Set(kTokenHeadingBug, a.headingBug);
   FlightModel& flight = host.EnableFlightModel();
   flight.SetWind({a.windFrom, a.windKnots});
   flight.SetTrueHeading(a.trueHeading);

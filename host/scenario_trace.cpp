@@ -157,11 +157,13 @@ std::string TraceRecord(Host& host) {
       events.push_back({{"gauge", k.gauge}, {"event", Hex(k.eventId)}, {"value", k.value}});
   record["keyEvents"] = events;
   record["com"] = ComAreaJson();
-  record["sim"] = {
-      {"latitude", host.Sim().Latitude()},      {"longitude", host.Sim().Longitude()},
-      {"heading", host.Sim().Get(0x51)},        {"headingBug", host.Sim().Get(0x11A)},
-      {"autopilot", host.Sim().Get(0x67) != 0}, {"headingHold", host.Sim().Get(0x6A) != 0},
-      {"paused", host.Sim().Paused()}};
+  record["sim"] = {{"latitude", host.Sim().Latitude()},
+                   {"longitude", host.Sim().Longitude()},
+                   {"heading", host.Sim().Get(kTokenHeading)},
+                   {"headingBug", host.Sim().Get(kTokenHeadingBug)},
+                   {"autopilot", host.Sim().Get(kTokenAutopilotEngaged) != 0},
+                   {"headingHold", host.Sim().Get(kTokenHeadingHold) != 0},
+                   {"paused", host.Sim().Paused()}};
   return record.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

@@ -14,27 +14,32 @@ static constexpr double kTwoTo32 = 4294967296.0;
 
 const std::vector<TokenInfo>& KnownTokens() {
   static const std::vector<TokenInfo> tokens = {
-      {0x01, "var_01", "raises the fuel temperature factor (value / 10000)", VarKind::kReal},
-      {0x03, "var_03", "fuel temperature divisor term (12 - value)", VarKind::kReal},
-      {0x08, "var_08", "fuel temperature divisor term (7 - value / 30)", VarKind::kReal},
-      {0x26, "transponder", "transponder code, four BCD digits", VarKind::kBcd},
-      {0x3C, "airspeed_zero", "non-zero: true airspeed taken as 0", VarKind::kReal},
-      {0x3D, "indicated_airspeed", "knots", VarKind::kReal},
-      {0x40, "mach", "Mach number x 20480", VarKind::kReal},
-      {0x47, "latitude", "degrees north (64-bit simulator value)", VarKind::kPosition64},
-      {0x48, "longitude", "degrees east (64-bit simulator value)", VarKind::kPosition64},
-      {0x4A, "altitude", "feet", VarKind::kReal},
-      {0x51, "heading", "aircraft heading, magnetic degrees", VarKind::kReal},
-      {0x52, "magnetic_variation", "degrees, 0 to below 360, subtracted from true", VarKind::kReal},
-      {0x67, "autopilot_engaged", "non-zero = engaged", VarKind::kReal},
-      {0x6A, "heading_hold", "non-zero = active", VarKind::kReal},
-      {0x74, "reference_speed", "knots", VarKind::kReal},
-      {0x11A, "heading_bug", "degrees, as sent", VarKind::kReal},
-      {0x155, "outside_air_temperature", "degrees Celsius", VarKind::kReal},
-      {0x157, "wind_speed", "metres per second", VarKind::kReal},
-      {0x159, "wind_east", "east component of the wind velocity, m/s", VarKind::kReal},
-      {0x15A, "wind_north", "north component of the wind velocity, m/s", VarKind::kReal},
-      {0xC0, "var_c0", "bound by the fuel temperature gauge, unused", VarKind::kReal},
+      {kTokenFuelTempFactor, "var_01", "raises the fuel temperature factor (value / 10000)",
+       VarKind::kReal},
+      {kTokenFuelTempDivisorA, "var_03", "fuel temperature divisor term (12 - value)",
+       VarKind::kReal},
+      {kTokenFuelTempDivisorB, "var_08", "fuel temperature divisor term (7 - value / 30)",
+       VarKind::kReal},
+      {kTokenTransponder, "transponder", "transponder code, four BCD digits", VarKind::kBcd},
+      {kTokenAirspeedZero, "airspeed_zero", "non-zero: true airspeed taken as 0", VarKind::kReal},
+      {kTokenIndicatedAirspeed, "indicated_airspeed", "knots", VarKind::kReal},
+      {kTokenMach, "mach", "Mach number x 20480", VarKind::kReal},
+      {kTokenLatitude, "latitude", "degrees north (64-bit simulator value)", VarKind::kPosition64},
+      {kTokenLongitude, "longitude", "degrees east (64-bit simulator value)", VarKind::kPosition64},
+      {kTokenAltitude, "altitude", "feet", VarKind::kReal},
+      {kTokenHeading, "heading", "aircraft heading, magnetic degrees", VarKind::kReal},
+      {kTokenMagneticVariation, "magnetic_variation",
+       "degrees, 0 to below 360, subtracted from true", VarKind::kReal},
+      {kTokenAutopilotEngaged, "autopilot_engaged", "non-zero = engaged", VarKind::kReal},
+      {kTokenHeadingHold, "heading_hold", "non-zero = active", VarKind::kReal},
+      {kTokenReferenceSpeed, "reference_speed", "knots", VarKind::kReal},
+      {kTokenHeadingBug, "heading_bug", "degrees, as sent", VarKind::kReal},
+      {kTokenOutsideAirTemperature, "outside_air_temperature", "degrees Celsius", VarKind::kReal},
+      {kTokenWindSpeed, "wind_speed", "metres per second", VarKind::kReal},
+      {kTokenWindEast, "wind_east", "east component of the wind velocity, m/s", VarKind::kReal},
+      {kTokenWindNorth, "wind_north", "north component of the wind velocity, m/s", VarKind::kReal},
+      {kTokenFuelTempUnused, "var_c0", "bound by the fuel temperature gauge, unused",
+       VarKind::kReal},
   };
   return tokens;
 }
@@ -114,8 +119,8 @@ double SimState::Get(uint32_t token) const {
   const SimVariable& var = it->second;
   switch (var.kind) {
     case VarKind::kPosition64:
-      return token == 0x47 ? RawToLatitude(var.storage.position)
-                           : RawToLongitude(var.storage.position);
+      return token == kTokenLatitude ? RawToLatitude(var.storage.position)
+                                     : RawToLongitude(var.storage.position);
     case VarKind::kBcd:
       return double(var.storage.bcd);
     case VarKind::kReal:
@@ -128,7 +133,8 @@ void SimState::Set(uint32_t token, double value) {
   SimVariable* var = Variable(token);
   switch (var->kind) {
     case VarKind::kPosition64:
-      var->storage.position = token == 0x47 ? LatitudeToRaw(value) : LongitudeToRaw(value);
+      var->storage.position =
+          token == kTokenLatitude ? LatitudeToRaw(value) : LongitudeToRaw(value);
       break;
     case VarKind::kBcd:
       var->storage.bcd = uint32_t(Within(value, 0.0, 4294967295.0));
@@ -139,22 +145,22 @@ void SimState::Set(uint32_t token, double value) {
   }
 }
 
-double SimState::Latitude() const { return Get(0x47); }
-double SimState::Longitude() const { return Get(0x48); }
-void SimState::SetLatitude(double degrees) { Set(0x47, degrees); }
-void SimState::SetLongitude(double degrees) { Set(0x48, degrees); }
-void SimState::SetTransponder(uint32_t bcd) { Variable(0x26)->storage.bcd = bcd; }
+double SimState::Latitude() const { return Get(kTokenLatitude); }
+double SimState::Longitude() const { return Get(kTokenLongitude); }
+void SimState::SetLatitude(double degrees) { Set(kTokenLatitude, degrees); }
+void SimState::SetLongitude(double degrees) { Set(kTokenLongitude, degrees); }
+void SimState::SetTransponder(uint32_t bcd) { Variable(kTokenTransponder)->storage.bcd = bcd; }
 
 void SimState::ApplyKeyEvent(uint32_t eventId, uint32_t value) {
   switch (eventId) {
     case kEventAutopilotEngage:
-      Set(0x67, 1.0);
+      Set(kTokenAutopilotEngaged, 1.0);
       break;
     case kEventHeadingHoldOn:  // turns heading hold on; it does not toggle
-      Set(0x6A, 1.0);
+      Set(kTokenHeadingHold, 1.0);
       break;
     case kEventHeadingBugSet:  // the bug keeps the value as sent
-      Set(0x11A, double(int32_t(value)));
+      Set(kTokenHeadingBug, double(int32_t(value)));
       break;
     case kEventPauseToggle:
       paused_ = !paused_;

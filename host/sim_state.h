@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "panel/sim_tokens.h"
+
 namespace host {
 
 enum class VarKind { kReal, kPosition64, kBcd };
@@ -37,14 +39,12 @@ const std::vector<TokenInfo>& KnownTokens();
 std::optional<uint32_t> TokenByName(const std::string& nameOrHex);  // "0x155" or a name
 const TokenInfo* InfoOfToken(uint32_t token);
 
-// Key events the simulator understands.
-enum KeyEvent : uint32_t {
-  kEventAutopilotEngage = 0x1002C,
-  kEventTransponderSet = 0x100B3,
-  kEventPauseToggle = 0x10102,
-  kEventHeadingHoldOn = 0x1010F,
-  kEventHeadingBugSet = 0x101FA,
-};
+// The key events the simulator understands (panel/sim_tokens.h), also as host::.
+using ::kEventAutopilotEngage;
+using ::kEventHeadingBugSet;
+using ::kEventHeadingHoldOn;
+using ::kEventPauseToggle;
+using ::kEventTransponderSet;
 
 class SimState {
  public:

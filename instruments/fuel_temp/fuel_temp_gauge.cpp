@@ -16,6 +16,7 @@
 #include <initializer_list>
 
 #include "panel/panel_services.h"
+#include "panel/sim_tokens.h"
 #include "panels/kit/record_builders.h"
 #include "sys/numeric.h"
 
@@ -33,13 +34,14 @@ static const double kFactorScale = 1.0;      // the factor is multiplied by this
 
 // Simulator variables, bound in this order; records are numbered from 1.
 static ModuleVar vars[7] = {
-    Variable(0x155),  // 1 outside air temperature, degrees Celsius
-    Variable(0xC0),   // 2 bound and refreshed; not used
-    Variable(0x3D),   // 3 its value / 100 is subtracted from the needle value
-    Variable(0x155),  // 4 a second record of 0x155, read once at init; not used
-    Variable(0x01),   // 5 its value / 10000 raises the temperature factor
-    Variable(0x03),   // 6 enters the divisor as 12 - value
-    Variable(0x08),   // 7 enters the divisor as 7 - value / 30
+    Variable(kTokenOutsideAirTemperature),  // 1 outside air temperature, degrees Celsius
+    Variable(kTokenFuelTempUnused),         // 2 bound and refreshed; not used
+    Variable(kTokenIndicatedAirspeed),      // 3 its value / 100 is subtracted from the needle value
+    Variable(
+        kTokenOutsideAirTemperature),  // 4 a second record of 0x155, read once at init; not used
+    Variable(kTokenFuelTempFactor),    // 5 its value / 10000 raises the temperature factor
+    Variable(kTokenFuelTempDivisorA),  // 6 enters the divisor as 12 - value
+    Variable(kTokenFuelTempDivisorB),  // 7 enters the divisor as 7 - value / 30
 };
 static double Value(int record) { return vars[record - 1].value.real; }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "panel/panel_services.h"
+#include "panel/sim_tokens.h"
 #include "panels/kit/record_builders.h"
 
 TERVANE_MODULE_EXPORT GaugeImportTable ImportTable;
@@ -22,7 +23,7 @@ static constexpr double kLimit = 15.0;  // largest deviation shown, either way
 
 // The reference speed: a stand-alone record of the module (token 0x74), bound at
 // install and read at the start of every update, before the elements run.
-static ModuleVar reference = Variable(0x74);
+static ModuleVar reference = Variable(kTokenReferenceSpeed);
 
 // The gauge records, defined at the end of the file.
 namespace {
@@ -88,7 +89,8 @@ SliderElement pointer =
             .y = 33,
             .flags = 7,
             .header = &gaugeHeader,
-            .vertical = {.token = 0x3D, .routine = SpeedDeviationValue, .scale = -1.7}});
+            .vertical = {
+                .token = kTokenIndicatedAirspeed, .routine = SpeedDeviationValue, .scale = -1.7}});
 
 GaugeElement* stripChildren[] = {&pointer.base, nullptr};
 

@@ -9,8 +9,6 @@
 // the coupling button.
 #include "panels/kit/field_text.h"
 
-constexpr uint32_t kEngageAutopilotEvent = 0x1002C;  // engages the autopilot
-
 // Only the program lines: the heading, status and arrival action cells are brought
 // up to date by the host.
 void RefreshScreen() {
@@ -62,7 +60,7 @@ double PositionLabelText(double value) {
 int32_t ToggleHeadingCoupling(int32_t, int32_t) {
   if (gps.programInvalid) return 1;
   double engaged = ReadBinding(Binding<kTokenAutopilotEngaged>());
-  if (!gps.headingCoupled && engaged == 0.0) Services()->SendKeyEvent(kEngageAutopilotEvent, 0);
+  if (!gps.headingCoupled && engaged == 0.0) Services()->SendKeyEvent(kEventAutopilotEngage, 0);
   gps.headingCoupled = !gps.headingCoupled;
   if (gps.headingCoupled) SendCommandedHeading();
   ShowNewTexts();

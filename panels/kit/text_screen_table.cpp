@@ -27,7 +27,6 @@ constexpr size_t kButtonCount = kGeometry.buttons.size();
 
 enum : int32_t { kFaceBitmap = 101, kOverlayBitmap = 102 };
 enum : uint32_t { kHeadFlags = 5, kOverlayFlags = 1 };
-constexpr uint32_t kTokenLatitude = 0x47, kTokenLongitude = 0x48;  // the aircraft position
 
 // What each role runs. Evaluated only at compile time, so a module references just
 // the routines of the roles its table has.

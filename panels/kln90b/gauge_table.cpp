@@ -27,7 +27,6 @@ enum : int32_t {
   kOverlayBitmap = 107
 };
 enum : uint32_t { kHeadFlags = 1, kLampFlags = 5, kSeparatorFlags = 5, kOverlayFlags = 1 };
-constexpr uint32_t kTokenLatitude = 0x47, kTokenLongitude = 0x48;
 
 constexpr ValueRoutine kTextRoutines[kFieldCount] = {MainLineText, HeadingText,      EtaText,
                                                      DistanceText, PresentLonText,   PresentLatText,

@@ -14,8 +14,6 @@
 using learjet_geometry::kData;
 using learjet_geometry::kStatus;
 
-constexpr uint32_t kEngageAutopilotEvent = 0x1002C;  // engages the autopilot
-
 // The program and navigation lines and the hold legend; the host brings the other
 // fields up to date.
 void RefreshScreen() {
@@ -174,7 +172,7 @@ double PresentLonText(double value) {
 int32_t ToggleHeadingCoupling(int32_t, int32_t) {
   if (PowerFailed() || gps.programInvalid) return 1;
   double engaged = ReadBinding(Binding<kTokenAutopilotEngaged>());
-  if (!gps.headingCoupled && engaged == 0.0) Services()->SendKeyEvent(kEngageAutopilotEvent, 0);
+  if (!gps.headingCoupled && engaged == 0.0) Services()->SendKeyEvent(kEventAutopilotEngage, 0);
   gps.headingCoupled = !gps.headingCoupled;
   if (gps.headingCoupled) SendCommandedHeading();
   CouplingLegendText(0.0);

@@ -19,7 +19,6 @@ static_assert(std::string_view(kGaugeFile) == kGaugeName, "geometry of another m
 
 enum : int32_t { kFaceBitmap = 101, kApLampBitmap = 102 };
 enum : uint32_t { kHeadFlags = 1, kApLampFlags = 5 };
-constexpr uint32_t kTokenLatitude = 0x47, kTokenLongitude = 0x48;
 
 constexpr ValueRoutine kTextRoutines[kFieldCount] = {MainLineText, WindowText,       EtaText,
                                                      DistanceText, PresentLonText,   PresentLatText,

@@ -48,5 +48,3 @@ void MoveCodeCursor(int32_t step);
 constexpr int32_t kCodeShownCycles = 4;   // the current code, after a first knob press
 constexpr int32_t kCodeEntryCycles = 16;  // an entry, restarted by every digit, NXT or PRV
 constexpr int32_t kCodeSentCycles = 2;    // the code just sent
-
-constexpr uint32_t kEventTransponderSet = 0x100B3;  // value: the code as four BCD digits

@@ -4,8 +4,6 @@
 // calls it too, for a coupling request in COM_AREA.
 #include "panels/kit/panel_kit.h"
 
-constexpr uint32_t kEventAutopilotEngage = 0x1002C;
-
 int32_t ToggleHeadingCoupling(int32_t, int32_t) {
   if (PowerFailed() || gps.programInvalid) return 1;
   double engaged = ReadBinding(Binding<kTokenAutopilotEngaged>());
