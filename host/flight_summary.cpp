@@ -22,11 +22,15 @@ void FlightSummary::ReadProgram(int32_t checksum) {
   if (!area) return;
   programChecksum_ = checksum;
   waypoints_.clear();
+  // Another process's areas, read through calls that never fault: an area shrunk
+  // under the reader reads as absent.
   sys::SharedArea* com = sys::OpenSharedArea(kComAreaName, kComAreaBytes);
-  int32_t count = com ? ReadAreaInt32(sys::SharedAreaView(com), TERVANE_COM_AT(legCount)) : 0;
+  int32_t count = 0;
+  if (!sys::ReadSharedArea(com, TERVANE_COM_AT(legCount), &count, sizeof count)) count = 0;
   sys::CloseSharedArea(com);
   for (int i = 0; i < count && i < kMaxLegs; ++i) {
-    ProgramLeg leg = ReadPgrLeg(sys::SharedAreaView(area), i);
+    ProgramLeg leg;
+    if (!sys::ReadSharedArea(area, size_t(i) * sizeof leg, &leg, sizeof leg)) break;
     WaypointPass pass;
     pass.ident = FieldText(leg.ident);
     pass.latitude = Degrees(leg.latitude);
@@ -40,9 +44,10 @@ void FlightSummary::Observe(Host& host) {
   simulatedSeconds_ += host.Sim().Paused() ? 0.0 : host.TimeRate() / Host::kUpdatesPerSecond;
   sys::SharedArea* area = sys::OpenSharedArea(kComAreaName, kComAreaBytes);
   if (!area) return;
-  ComArea com = ReadComArea(sys::SharedAreaView(area));
+  ComArea com;
+  bool read = sys::ReadSharedArea(area, 0, &com, sizeof com);
   sys::CloseSharedArea(area);
-  if (com.modelCode == 0) return;  // off or not yet running
+  if (!read || com.modelCode == 0) return;  // damaged, off or not yet running
   if (com.programChecksum != 0 && com.programChecksum != programChecksum_)
     ReadProgram(com.programChecksum);
 

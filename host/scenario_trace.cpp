@@ -99,8 +99,10 @@ static json GeoJson(const GeoCoord& g) {
 static json ComAreaJson() {
   sys::SharedArea* area = sys::OpenSharedArea(kComAreaName, kComAreaBytes);
   if (!area) return nullptr;
-  ComArea c = ReadComArea(sys::SharedAreaView(area));
+  ComArea c;
+  bool read = sys::ReadSharedArea(area, 0, &c, sizeof c);  // never faults on a shrunk area
   sys::CloseSharedArea(area);
+  if (!read) return nullptr;
   return {{"aircraftLat", GeoJson(c.aircraftLat)},
           {"aircraftLon", GeoJson(c.aircraftLon)},
           {"desiredTrack", Value(c.desiredTrack)},

@@ -159,9 +159,16 @@ static void ShowActiveLeg(ui::Dialog* dialog) {
   ShowCoordinate(dialog, kLegLonField, leg.longitude, true);
 }
 
+static void Unlink(ui::Dialog* dialog);
+
 static void Tick(ui::Dialog* dialog) {
   if (!probe.comArea) return;
-  probe.comCopy = ReadComArea(sys::SharedAreaView(probe.comArea));
+  // The unit's areas are read through calls that never fault: an area another
+  // process shrank is damaged, and the probe lets both go as Unlink does.
+  if (!sys::ReadSharedArea(probe.comArea, 0, &probe.comCopy, sizeof probe.comCopy)) {
+    Unlink(dialog);
+    return;
+  }
   const ComArea& com = probe.comCopy;
   // The record carries no sign of life: a unit killed outside its control (SIGKILL,
   // a crash) leaves its last running record behind. Its hold on the area goes with
@@ -188,13 +195,16 @@ static void Tick(ui::Dialog* dialog) {
   ui::SetItemText(dialog, kWindField, com.windCorrected ? "WIND" : "NO WIND");
   if (probe.pgrArea && com.programChecksum != probe.lastChecksum) {
     probe.lastChecksum = com.programChecksum;
-    std::memcpy(&probe.pgrCopy, sys::SharedAreaView(probe.pgrArea), sizeof probe.pgrCopy);
+    if (!sys::ReadSharedArea(probe.pgrArea, 0, &probe.pgrCopy, sizeof probe.pgrCopy)) {
+      Unlink(dialog);
+      return;
+    }
   }
   ShowActiveLeg(dialog);
 }
 
 static void WriteRequest(size_t offset, int32_t value) {
-  WriteAreaInt32(sys::SharedAreaView(probe.comArea), offset, value);
+  sys::WriteSharedArea(probe.comArea, offset, &value, sizeof value);  // lost on a damaged area
 }
 
 // "-": the previous leg, or the last one from the first (count - 1, which is -1 for

@@ -3,6 +3,8 @@
 // and their formats, the offline display, the request words, the power toggle, the
 // program copy refreshed only on a new checksum, and the untrusted words of the
 // other process (leg index, texts without NUL, wild reals).
+#include <unistd.h>
+
 #include <climits>
 #include <cmath>
 
@@ -342,6 +344,28 @@ TEST_F(IpcProbeDialog, ASecondInstanceIsRefused) {
   EXPECT_EQ(box.caption, "ERROR from IpcProbe");
   EXPECT_EQ(box.flags, unsigned(ui::kMbOk | ui::kMbIconExclamation));
   EXPECT_EQ(ui::headless::Beeps(), std::vector<ui::BeepKind>{ui::kBeepExclamation});
+}
+
+// Another process shrinks the areas under the linked probe: the next tick reads
+// nothing through the mapping (which would fault), lets both areas go as Unlink
+// does, and the probe carries on.
+TEST_F(IpcProbeDialog, AnAreaShrunkUnderTheProbeIsLetGo) {
+  FakeUnit unit;
+  ASSERT_TRUE(unit.ok());
+  unit.Publish(RunningRecord(0, 1, 7));
+  Run([](User& u) {
+    u.Click(kLinkButton);
+    Tick(u);
+    EXPECT_EQ(u.Text(kOnlineField), "GPS ONLINE");
+    ASSERT_EQ(truncate(("/dev/shm/" + std::string(kComAreaName)).c_str(), 0), 0);
+    Tick(u);
+    EXPECT_EQ(u.Text(kLinkedField), "NOT LINKED");
+    EXPECT_EQ(u.Text(kOnlineField), "");
+    EXPECT_TRUE(u.Enabled(kLinkButton));
+    ui::headless::AnswerMessageBox(ui::kIdOk);
+    u.Click(kLinkButton);  // the shrunk area is refused, never mapped
+    EXPECT_EQ(u.Text(kLinkedField), "NOT LINKED");
+  });
 }
 
 }  // namespace
