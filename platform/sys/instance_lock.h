@@ -7,7 +7,8 @@
 
 #include "api.h"
 
-namespace TERVANE_API sys {
+TERVANE_API_BEGIN
+namespace sys {
 
 struct InstanceLock;  // one holder's handle
 
@@ -26,3 +27,4 @@ void ReleaseInstanceLock(InstanceLock* lock);
 std::string InstanceLockFile(const char* name);
 
 }  // namespace sys
+TERVANE_API_END

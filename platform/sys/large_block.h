@@ -8,7 +8,8 @@
 
 #include "api.h"
 
-namespace TERVANE_API sys {
+TERVANE_API_BEGIN
+namespace sys {
 
 constexpr size_t kLargeBlockBytes = size_t(2) << 20;  // 2 MiB, the x86-64 huge page
 
@@ -19,3 +20,4 @@ void* AllocateLargeBlock(size_t bytes, size_t* granted);
 void FreeLargeBlock(void* block, size_t granted);
 
 }  // namespace sys
+TERVANE_API_END

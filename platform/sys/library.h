@@ -15,7 +15,8 @@
 
 #include "api.h"
 
-namespace TERVANE_API sys {
+TERVANE_API_BEGIN
+namespace sys {
 
 struct Library;  // opaque; one per loaded file
 
@@ -34,3 +35,4 @@ void ClearLibraryFolders();
 std::string LastLibraryError();
 
 }  // namespace sys
+TERVANE_API_END

@@ -9,7 +9,8 @@
 
 #include "api.h"
 
-namespace TERVANE_API sys {
+TERVANE_API_BEGIN
+namespace sys {
 
 // Truncates toward zero; NaN gives 0, values beyond the range give its nearest end.
 constexpr int32_t TruncateToInt32(double value) {
@@ -27,3 +28,4 @@ constexpr uint32_t TruncateToUint32(double value) {
 }
 
 }  // namespace sys
+TERVANE_API_END

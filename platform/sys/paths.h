@@ -7,7 +7,8 @@
 
 #include "api.h"
 
-namespace TERVANE_API sys {
+TERVANE_API_BEGIN
+namespace sys {
 
 std::string CurrentDirectory();
 bool SetCurrentDirectory(const char* path);
@@ -35,3 +36,4 @@ FILE* OpenRegularFileStream(const char* path);
 std::string ProgramDirectory();
 
 }  // namespace sys
+TERVANE_API_END

@@ -21,7 +21,8 @@
 
 #include "api.h"
 
-namespace TERVANE_API sys {
+TERVANE_API_BEGIN
+namespace sys {
 
 constexpr size_t kMaxProfileLineChars = 4096;  // longer lines are cut when read
 constexpr size_t kMaxProfileBytes = 1u << 20;  // larger files are not profiles
@@ -51,3 +52,4 @@ std::vector<std::string> ProfileSectionNames(std::string_view text);
 std::vector<std::string> ProfileKeyNames(std::string_view text, const std::string& section);
 
 }  // namespace sys
+TERVANE_API_END

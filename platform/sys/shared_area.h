@@ -27,7 +27,8 @@
 
 #include "api.h"
 
-namespace TERVANE_API sys {
+TERVANE_API_BEGIN
+namespace sys {
 
 struct SharedArea;  // one holder's handle: the mapping and its view
 
@@ -78,3 +79,4 @@ void CloseSharedArea(SharedArea* area);
 bool SharedAreaExists(const char* name);
 
 }  // namespace sys
+TERVANE_API_END

@@ -7,10 +7,12 @@
 
 #include "api.h"
 
-namespace TERVANE_API sys {
+TERVANE_API_BEGIN
+namespace sys {
 
 std::string Cp1252ToUtf8(std::string_view text);
 // Characters without a Windows-1252 byte become '?'; invalid UTF-8 bytes too.
 std::string Utf8ToCp1252(std::string_view text);
 
 }  // namespace sys
+TERVANE_API_END

@@ -12,7 +12,8 @@
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
 
-namespace TERVANE_API ui {
+TERVANE_API_BEGIN
+namespace ui {
 
 struct MessageBoxRequest {
   Dialog* owner;
@@ -57,3 +58,4 @@ Backend& CurrentBackend();
 void SetBackend(Backend* backend);
 
 }  // namespace ui
+TERVANE_API_END

@@ -27,7 +27,8 @@
 #include "api.h"
 #include "ui/dialog_template.h"
 
-namespace TERVANE_API ui {
+TERVANE_API_BEGIN
+namespace ui {
 
 struct Dialog;  // one open dialog; valid from kInit to kDestroy
 
@@ -122,3 +123,4 @@ bool SetTimer(Dialog* dialog, int timerId, unsigned periodMs);
 bool KillTimer(Dialog* dialog, int timerId);
 
 }  // namespace ui
+TERVANE_API_END

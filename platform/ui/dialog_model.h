@@ -21,7 +21,8 @@
 #include "ui/dialog.h"
 #include "ui/list_view.h"
 
-namespace TERVANE_API ui {
+TERVANE_API_BEGIN
+namespace ui {
 
 struct ListColumn {
   std::string header;
@@ -127,3 +128,4 @@ void MoveFocus(Dialog* dialog, int index, FocusSelection selection);
 void ReportProblem(const std::string& text);
 
 }  // namespace ui
+TERVANE_API_END

@@ -11,7 +11,8 @@
 
 #include "api.h"
 
-namespace TERVANE_API ui {
+TERVANE_API_BEGIN
+namespace ui {
 
 // The id of controls that no code refers to (labels, group boxes); may repeat.
 constexpr int kNoId = -1;
@@ -75,3 +76,4 @@ struct DialogTemplate {
 };
 
 }  // namespace ui
+TERVANE_API_END

@@ -9,7 +9,8 @@
 #include "api.h"
 #include "ui/dialog.h"
 
-namespace TERVANE_API ui {
+TERVANE_API_BEGIN
+namespace ui {
 
 enum FileDialogOption : unsigned {
   kFileMustExist = 1u << 0,    // open: only an existing file can be chosen
@@ -43,3 +44,4 @@ bool GetOpenFileName(FileDialogSettings& settings, std::string& path);
 bool GetSaveFileName(FileDialogSettings& settings, std::string& path);
 
 }  // namespace ui
+TERVANE_API_END

@@ -35,7 +35,8 @@
 #include "ui/list_view.h"
 #include "ui/message_box.h"
 
-namespace TERVANE_API ui {
+TERVANE_API_BEGIN
+namespace ui {
 namespace headless {
 
 // Makes the headless backend the process's backend (it is the default).
@@ -148,3 +149,4 @@ class User {
 
 }  // namespace headless
 }  // namespace ui
+TERVANE_API_END

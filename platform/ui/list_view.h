@@ -14,7 +14,8 @@
 #include "api.h"
 #include "ui/dialog.h"
 
-namespace TERVANE_API ui {
+TERVANE_API_BEGIN
+namespace ui {
 
 enum ColumnAlign { kAlignLeft, kAlignCentre, kAlignRight };
 
@@ -45,3 +46,4 @@ bool ListViewEnsureVisible(Dialog* dialog, int id, int row, bool partialOk = fal
 int ListViewTopRow(Dialog* dialog, int id);
 
 }  // namespace ui
+TERVANE_API_END

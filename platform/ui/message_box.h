@@ -6,7 +6,8 @@
 #include "api.h"
 #include "ui/dialog.h"
 
-namespace TERVANE_API ui {
+TERVANE_API_BEGIN
+namespace ui {
 
 enum MessageBoxFlags : unsigned {
   kMbOk = 0x0,
@@ -41,3 +42,4 @@ enum BeepKind : unsigned {
 void Beep(BeepKind kind);
 
 }  // namespace ui
+TERVANE_API_END

@@ -20,7 +20,8 @@
 #include "api.h"
 #include "ui/dialog_model.h"
 
-namespace TERVANE_API ui {
+TERVANE_API_BEGIN
+namespace ui {
 namespace input {
 
 // A whole click (press and release) on a control. Returns false when the control
@@ -70,3 +71,4 @@ int RowsPerPage(const Control& list);
 
 }  // namespace input
 }  // namespace ui
+TERVANE_API_END
