@@ -10,7 +10,9 @@
 #include <fstream>
 #include <string>
 
+#include "database_records.h"
 #include "dtb_file_reading.h"
+#include "engine/program_file.h"
 #include "nav_dat.h"
 
 namespace fs = std::filesystem;
@@ -167,6 +169,45 @@ TEST_F(GeneratedAirports, EveryRecordOfEveryFileKeepsTheFormat) {
     dtb_test::ReadCheckedDtb((folder_ / ("N_" + name + ".dtb")).string(), dtb::kNavaidFields, 2);
   }
   EXPECT_GT(airports, 5000u);  // the medium and large airports of the world
+}
+
+// The same files as the data manager reads them: its own loader, then the
+// program-file coordinate parser its transfer into the leg editor uses.
+static double SignedMinutes(const GeoCoord& c) {
+  double minutes = c.degrees * 60.0 + c.decimalMinutes;
+  return c.hemisphere == 'S' || c.hemisphere == 'W' ? -minutes : minutes;
+}
+
+TEST_F(GeneratedAirports, TheDataManagerReadsThemWhole) {
+  for (const KnownAirport& known : kKnown) {
+    DatabaseChain chain = LoadDatabaseFile(
+        (folder_ / ("A_" + std::string(known.key) + ".dtb")).string(), kAirportsKind);
+    const DatabaseRecord* found = nullptr;
+    for (const DatabaseRecord* r = chain.first; r && !found; r = r->next) {
+      if (r->fields[kAirportIdent] && std::string(r->fields[kAirportIdent]) == known.ident)
+        found = r;
+    }
+    ASSERT_NE(found, nullptr) << known.ident;
+    GeoCoord lat{}, lon{};
+    ASSERT_EQ(ParseGeoCoord(&lat, found->fields[kAirportLat], 0, kStatusOk), kStatusOk);
+    ASSERT_EQ(ParseGeoCoord(&lon, found->fields[kAirportLong], 1, kStatusOk), kStatusOk);
+    EXPECT_LE(std::fabs(SignedMinutes(lat) - known.latitudeMinutes), 0.01 + 1e-9) << known.ident;
+    EXPECT_LE(std::fabs(SignedMinutes(lon) - known.longitudeMinutes), 0.01 + 1e-9) << known.ident;
+    FreeDatabaseRecords(&chain);
+  }
+  for (const char* key : kKeys) {
+    DatabaseChain chain =
+        LoadDatabaseFile((folder_ / ("A_" + std::string(key) + ".dtb")).string(), kAirportsKind);
+    EXPECT_GT(chain.count, 0) << key;
+    for (const DatabaseRecord* r = chain.first; r; r = r->next) {
+      GeoCoord c{};
+      ASSERT_EQ(ParseGeoCoord(&c, r->fields[kAirportLat] ? r->fields[kAirportLat] : "", 0, 1), 1)
+          << key << ": " << (r->fields[0] ? r->fields[0] : "");
+      ASSERT_EQ(ParseGeoCoord(&c, r->fields[kAirportLong] ? r->fields[kAirportLong] : "", 1, 1), 1)
+          << key << ": " << (r->fields[0] ? r->fields[0] : "");
+    }
+    FreeDatabaseRecords(&chain);
+  }
 }
 
 }  // namespace
