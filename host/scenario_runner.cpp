@@ -22,8 +22,10 @@ static void WriteSharedWord(const ScenarioAction& a, const std::string& path) {
   sys::SharedArea* area = sys::OpenSharedArea(a.shmArea.c_str(), a.shmOffset + 4);
   if (!area)
     throw ScenarioError(path + ": shm: area " + a.shmArea + " is not there (or too small)");
-  std::memcpy(static_cast<char*>(sys::SharedAreaView(area)) + a.shmOffset, &a.shmValue, 4);
+  bool written = sys::WriteSharedArea(area, a.shmOffset, &a.shmValue, sizeof a.shmValue);
   sys::CloseSharedArea(area);
+  if (!written)
+    throw ScenarioError(path + ": shm: area " + a.shmArea + " was damaged while written");
 }
 
 static void SaveSnapshot(Host& host, const std::string& name, const RunOptions& options) {
