@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "panels/kit/engine_gauge.h"
 #include "panels/kit/panel_kit.h"
 #include "panels/kit/record_builders.h"
 #include "panels/module_geometry.h"
@@ -174,8 +175,8 @@ constexpr std::array<StringElement, kFieldCount> MakeFields(std::index_sequence<
 
 template <size_t... I>
 constexpr std::array<MouseRect, kButtonCount + 3> MakeMouseRects(std::index_sequence<I...>) {
-  return {MouseEntry(kMouseGaugeEntry), ButtonRecord(kGeometry.buttons[I])...,
-          MouseEntry(kMouseGaugeClose), MouseEntry(kMouseListEnd)};
+  return FramedMouseList(
+      std::array<MouseRect, kButtonCount>{ButtonRecord(kGeometry.buttons[I])...});
 }
 
 constinit std::array<StringElement, kFieldCount> fields =
@@ -226,13 +227,4 @@ MouseRect mouseRects[kButtonCount + 3];
 [[maybe_unused]] static const bool mouseRectsFilled =
     (std::copy(kMouseRects.begin(), kMouseRects.end(), mouseRects), true);
 
-GaugeHeader gaugeHeader = Header({.name = kGaugeName,
-                                  .headCell = &headCell,
-                                  .query = GaugeQuery,
-                                  .init = GaugeInit,
-                                  .update = GaugeUpdate,
-                                  .draw = GaugeDraw,
-                                  .kill = GaugeKill,
-                                  .install = GaugeInstall,
-                                  .generate = GaugeGenerate,
-                                  .declaredWidth = kDeclaredWidth});
+GaugeHeader gaugeHeader = EngineGaugeHeader(&headCell);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "panels/kit/engine_gauge.h"
 #include "panels/kit/record_builders.h"
 #include "panels/kln90b/kln90b_panel.h"
 
@@ -80,8 +81,7 @@ constexpr std::array<StringElement, kFieldCount> MakeFields(std::index_sequence<
 
 template <size_t... I>
 constexpr std::array<MouseRect, kControlCount + 3> MakeMouseRects(std::index_sequence<I...>) {
-  return {MouseEntry(kMouseGaugeEntry), ControlRecord(int(I))..., MouseEntry(kMouseGaugeClose),
-          MouseEntry(kMouseListEnd)};
+  return FramedMouseList(std::array<MouseRect, kControlCount>{ControlRecord(int(I))...});
 }
 
 constexpr std::array<MouseRect, kControlCount + 3> kMouseRects =
@@ -140,13 +140,4 @@ MouseRect mouseRects[kControlCount + 3];
 [[maybe_unused]] static const bool mouseRectsFilled =
     (std::copy(kMouseRects.begin(), kMouseRects.end(), mouseRects), true);
 
-GaugeHeader gaugeHeader = Header({.name = kGaugeName,
-                                  .headCell = &headCell,
-                                  .query = GaugeQuery,
-                                  .init = GaugeInit,
-                                  .update = GaugeUpdate,
-                                  .draw = GaugeDraw,
-                                  .kill = GaugeKill,
-                                  .install = GaugeInstall,
-                                  .generate = GaugeGenerate,
-                                  .declaredWidth = ::kDeclaredWidth});
+GaugeHeader gaugeHeader = EngineGaugeHeader(&headCell);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "panels/kit/engine_gauge.h"
 #include "panels/kit/record_builders.h"
 #include "panels/v3/v3_panel.h"
 
@@ -75,8 +76,7 @@ constexpr std::array<StringElement, kFieldCount> MakeFields(std::index_sequence<
 
 template <size_t... I>
 constexpr std::array<MouseRect, kKeyCount + 3> MakeMouseRects(std::index_sequence<I...>) {
-  return {MouseEntry(kMouseGaugeEntry), KeyRecord(int(I))..., MouseEntry(kMouseGaugeClose),
-          MouseEntry(kMouseListEnd)};
+  return FramedMouseList(std::array<MouseRect, kKeyCount>{KeyRecord(int(I))...});
 }
 
 constexpr std::array<MouseRect, kKeyCount + 3> kMouseRects =
@@ -132,13 +132,4 @@ MouseRect mouseRects[kKeyCount + 3];
 [[maybe_unused]] static const bool mouseRectsFilled =
     (std::copy(kMouseRects.begin(), kMouseRects.end(), mouseRects), true);
 
-GaugeHeader gaugeHeader = Header({.name = kGaugeName,
-                                  .headCell = &headCell,
-                                  .query = GaugeQuery,
-                                  .init = GaugeInit,
-                                  .update = GaugeUpdate,
-                                  .draw = GaugeDraw,
-                                  .kill = GaugeKill,
-                                  .install = GaugeInstall,
-                                  .generate = GaugeGenerate,
-                                  .declaredWidth = ::kDeclaredWidth});
+GaugeHeader gaugeHeader = EngineGaugeHeader(&headCell);
