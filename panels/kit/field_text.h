@@ -25,6 +25,10 @@ void SetColour(StringElement* field, uint32_t colour);
 // the empty text.
 bool BlankWhilePowerFailed(StringElement* field);
 
+// The active leg on one line, as the radio-stack units' main line shows it (the
+// name while it carries a load error or "DATA RELOADING").
+void WriteLegIdentLine(StringElement* field);
+
 // The active leg's latitude or longitude in the long form, or the placeholder
 // while the program is invalid.
 void WriteWaypointCoordinate(StringElement* field, bool latitude);

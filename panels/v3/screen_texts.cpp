@@ -19,19 +19,7 @@ static bool BlinkOffPhase() { return gps.blinkPhase != 0; }
 double MainLineText(double value) {
   StringElement* field = &screenFields[kMainLine];
   if (BlankWhilePowerFailed(field)) return value;
-  const ProgramLeg& leg = ActiveLegEntry();
-  if (gps.showName) {
-    CopyText(field, leg.name, sizeof leg.name);  // the load error or "DATA RELOADING" too
-  } else if (gps.programInvalid) {
-    WriteText(field, "%s", gps.reloadCountdown != 0 ? "--/-- ID: -----" : "--/-- ERROR");
-  } else {
-    int identChars = int(strnlen(leg.ident, sizeof leg.ident));
-    if (gps.holdMode)
-      WriteText(field, "%02d-SD ID: %.*s", gps.activeLeg + 1, identChars, leg.ident);
-    else
-      WriteText(field, "%02d/%02d ID: %.*s", gps.activeLeg + 1, gps.legCount, identChars,
-                leg.ident);
-  }
+  WriteLegIdentLine(field);
   return value;
 }
 
