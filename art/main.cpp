@@ -1,16 +1,44 @@
 // tervane-art SET OUTPUT: draws one art set and writes its resource pack.
 // tervane-art --list: names the art sets.
+#include <QBuffer>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 
 #include "art.h"
-#include "bmp8.h"
 #include "panel/resource_pack.h"
 
 static void PutU32(std::string& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+}
+
+// The bitmap as the modules carry it: a BMP of 8 bits per pixel with a 256-entry
+// palette. An image of at most 256 colours keeps them exactly (AvoidDither); a richer
+// one is reduced without dithering. The palette is padded to 256 entries because
+// QImage writes an image of at most 16 colours as 4 bits per pixel. Empty when the
+// image cannot be written.
+static std::string EncodeBmp8(const QImage& image) {
+  QImage indexed =
+      image.convertToFormat(QImage::Format_RGB32)
+          .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+  QList<QRgb> palette = indexed.colorTable();
+  palette.resize(256, qRgb(0, 0, 0));
+  indexed.setColorTable(palette);
+  // The writer copies each row's padding from the image, which conversion leaves
+  // unset; zeroed, the same art always gives the same module file.
+  for (int y = 0; y < indexed.height(); ++y) {
+    uchar* line = indexed.scanLine(y);
+    std::fill(line + indexed.width(), line + indexed.bytesPerLine(), uchar(0));
+  }
+  indexed.setDotsPerMeterX(2835);  // 72 dpi, as the art has always been stamped
+  indexed.setDotsPerMeterY(2835);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!indexed.save(&buffer, "BMP")) return {};
+  return bytes.toStdString();
 }
 
 int main(int argc, char** argv) {
@@ -31,7 +59,14 @@ int main(int argc, char** argv) {
   }
   std::vector<art::Bitmap> bitmaps = (*set)();
   std::vector<std::string> blobs;
-  for (const auto& bitmap : bitmaps) blobs.push_back(art::EncodeBmp8(bitmap.image));
+  for (const auto& bitmap : bitmaps) {
+    blobs.push_back(EncodeBmp8(bitmap.image));
+    if (blobs.back().empty()) {
+      std::fprintf(stderr, "tervane-art: art set '%s' bitmap %d cannot be written\n", argv[1],
+                   bitmap.id);
+      return 1;
+    }
+  }
 
   std::string pack(tervane::rsrc::kMagic, sizeof tervane::rsrc::kMagic);
   PutU32(pack, uint32_t(bitmaps.size()));

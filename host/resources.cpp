@@ -2,6 +2,8 @@
 
 #include <elf.h>
 
+#include <QBuffer>
+#include <QImageReader>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -123,8 +125,13 @@ static uint16_t U16(std::string_view bytes, size_t at) {
   return v;
 }
 
+// QImage decodes the bitmap. The checks before it are what its reader lets through
+// and the modules' bitmaps never hold: it decodes any depth and run-length data, and
+// it keeps an image whose rows are missing (a file cut short, a pixel offset past
+// the end or inside the headers), filling them with whatever the new image's memory
+// held, instead of refusing the file.
 QImage DecodeBmp8(std::string_view b, std::string* error) {
-  auto fail = [&](const char* why) {
+  auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return QImage();
   };
@@ -136,26 +143,28 @@ QImage DecodeBmp8(std::string_view b, std::string* error) {
   uint32_t compression = U32(b, 30), used = U32(b, 46);
   if (headerSize < 40 || planes != 1 || bits != 8 || compression != 0)
     return fail("not an 8-bit BMP");
-  bool topDown = height < 0;
-  if (topDown) height = -height;
+  if (height < 0) height = -height;  // rows stored top-down
+  // No gauge is near 4096 pixels; the bound keeps a hostile pack's images small.
   if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return fail("bad BMP size");
-  if (used == 0 || used > 256) used = 256;
-  uint64_t paletteAt = 14ull + headerSize;
-  if (paletteAt + used * 4ull > b.size()) return fail("BMP palette cut short");
+  // The palette, then the rows padded to 4 bytes, all inside the bytes given.
+  uint64_t paletteEnd = 14ull + headerSize + 4ull * (used == 0 ? 256 : used);
   uint64_t stride = (uint64_t(width) + 3) & ~3ull;
-  if (dataOffset > b.size() || stride * uint64_t(height) > b.size() - dataOffset)
-    return fail("BMP pixels cut short");
-  QVector<QRgb> table(256, qRgb(0, 0, 0));
-  for (uint32_t i = 0; i < used; ++i) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(b.data() + paletteAt + i * 4);
-    table[int(i)] = qRgb(p[2], p[1], p[0]);
-  }
-  QImage image(int(width), int(height), QImage::Format_Indexed8);
-  image.setColorTable(table);
-  for (int64_t y = 0; y < height; ++y) {
-    int64_t row = topDown ? y : height - 1 - y;
-    std::memcpy(image.scanLine(int(y)), b.data() + dataOffset + stride * uint64_t(row),
-                size_t(width));
+  if (dataOffset < paletteEnd || dataOffset > b.size() ||
+      stride * uint64_t(height) > b.size() - dataOffset)
+    return fail("BMP palette or pixels cut short");
+
+  QByteArray bytes = QByteArray::fromRawData(b.data(), qsizetype(b.size()));
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "bmp");
+  reader.setAutoDetectImageFormat(false);
+  QImage image = reader.read();
+  if (image.isNull()) return fail("BMP unreadable: " + reader.errorString().toStdString());
+  // A palette shorter than 256 entries leaves the indices past it black, not unset.
+  QList<QRgb> palette = image.colorTable();
+  if (palette.size() < 256) {
+    palette.resize(256, qRgb(0, 0, 0));
+    image.setColorTable(palette);
   }
   return image;
 }

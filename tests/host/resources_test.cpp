@@ -17,13 +17,14 @@ namespace {
 std::string U32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
 std::string U16(uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); }
 
-// A 3x2 BMP: palette entries 0 = black, 1 = red; bottom-up rows padded to 4.
+// A 3x2 BMP: palette entries 0 = black, 1 = red (index 7 lies past the palette);
+// bottom-up rows padded to 4.
 std::string TinyBmp() {
   std::string b = "BM" + U32(0) + U32(0) + U32(14 + 40 + 8);
   b += U32(40) + U32(3) + U32(2) + U16(1) + U16(8) + U32(0) + U32(8) + U32(0) + U32(0) + U32(2) +
        U32(0);
   b += std::string("\0\0\0\0", 4) + std::string("\0\0\xFF\0", 4);
-  b += std::string("\1\0\0\0", 4);  // bottom row: red, black, black
+  b += std::string("\1\0\7\0", 4);  // bottom row: red, black, index 7
   b += std::string("\0\0\1\0", 4);  // top row: black, black, red
   return b;
 }
@@ -39,9 +40,20 @@ TEST(Bmp8, DecodesRowsBottomUpWithThePalette) {
   QImage image = host::DecodeBmp8(TinyBmp());
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), QSize(3, 2));
+  EXPECT_EQ(image.format(), QImage::Format_Indexed8);
   EXPECT_EQ(QColor(image.pixel(2, 0)), QColor(255, 0, 0));
   EXPECT_EQ(QColor(image.pixel(0, 1)), QColor(255, 0, 0));
   EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(0, 0, 0));
+  // An index past the file's palette is opaque black, so a head bitmap stays opaque.
+  EXPECT_EQ(image.pixel(2, 1), qRgb(0, 0, 0));
+
+  // A negative height stores the rows top-down.
+  std::string topDown = TinyBmp();
+  std::memcpy(&topDown[22], "\xFE\xFF\xFF\xFF", 4);
+  image = host::DecodeBmp8(topDown);
+  ASSERT_EQ(image.size(), QSize(3, 2));
+  EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(255, 0, 0));
+  EXPECT_EQ(QColor(image.pixel(2, 1)), QColor(255, 0, 0));
 }
 
 TEST(Bmp8, RefusesDamagedFiles) {
@@ -50,16 +62,31 @@ TEST(Bmp8, RefusesDamagedFiles) {
     const char* what;
     std::string bytes;
   };
-  std::string wrongDepth = good, hugeWidth = good, badOffset = good, lowestHeight = good;
+  // QImage's reader decodes the depths and compressions the modules never carry, and
+  // keeps images whose rows are missing, so most of these reach it only if let through.
+  std::string wrongDepth = good, runLength = good, hugeWidth = good, badOffset = good,
+              offsetInHeader = good, lowestHeight = good, bigPalette = good;
   wrongDepth[28] = 24;
+  runLength[30] = 1;  // BI_RLE8
   std::memcpy(&hugeWidth[18], "\xFF\xFF\x00\x00", 4);
   std::memcpy(&badOffset[10], "\xFF\xFF\xFF\x7F", 4);
+  std::memcpy(&offsetInHeader[10], "\x00\x00\x00\x00", 4);
   std::memcpy(&lowestHeight[22], "\x00\x00\x00\x80", 4);  // top-down -2^31 rows
+  std::memcpy(&bigPalette[46], "\x00\x01\x00\x00", 4);    // 256 entries, 2 present
+  // Every row present, but wider than the 4096 pixels any gauge needs.
+  std::string tooWide = "BM" + U32(0) + U32(0) + U32(14 + 40 + 8) + U32(40) + U32(4097) + U32(1) +
+                        U16(1) + U16(8) + U32(0) + U32(0) + U32(0) + U32(0) + U32(2) + U32(0);
+  tooWide += std::string(8 + 4100, '\0');
   const Case cases[] = {{"empty", ""},
                         {"cut short", good.substr(0, good.size() - 3)},
+                        {"last padding byte cut", good.substr(0, good.size() - 1)},
                         {"24-bit", wrongDepth},
+                        {"run-length compressed", runLength},
                         {"width beyond the data", hugeWidth},
+                        {"wider than any gauge", tooWide},
                         {"pixels past the end", badOffset},
+                        {"pixels inside the headers", offsetInHeader},
+                        {"palette past the end", bigPalette},
                         {"height -2^31", lowestHeight}};
   for (const Case& c : cases) {
     std::string why;
