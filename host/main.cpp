@@ -2,6 +2,8 @@
 //   tervane-sim run SCENARIO.json [--trace FILE] [--sim-dir DIR] [--snapshots DIR]
 //   tervane-sim demo [--sim-dir DIR] [--snapshots DIR]
 //   tervane-sim fly [PANEL.json] [--gui] [--scale S] [--sim-dir DIR]
+//   tervane-sim run|fly ... --flightgear [--fg-aircraft NAME] [--fg-listen PORT] [--fg-send PORT]
+//   tervane-sim flightgear-protocol DIR | flightgear-start SCENARIO.json
 //   tervane-sim tokens
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
+#include "bridge_run.h"
 #include "flight_summary.h"
 #include "gui/panel_window.h"
 #include "host.h"
@@ -42,9 +46,14 @@ static std::string Absolute(const std::string& path) {
   return std::filesystem::absolute(path).lexically_normal().string();
 }
 
+// Status changes of the FlightGear bridge go to stderr as they happen.
+static void PrintStatus(const std::string& message) {
+  std::cerr << "tervane-sim: " << message << "\n" << std::flush;
+}
+
 static int RunScenarioFile(const std::string& scenarioPath, const std::string& simDir,
-                           const std::string& snapshotDir, const std::string& tracePath,
-                           bool quiet) {
+                           const std::string& snapshotDir, const std::string& tracePath, bool quiet,
+                           const host::flightgear::BridgeSettings* flightgear) {
   host::Scenario scenario = host::LoadScenario(scenarioPath);
   std::ofstream trace;
   if (!tracePath.empty()) {
@@ -63,8 +72,17 @@ static int RunScenarioFile(const std::string& scenarioPath, const std::string& s
     std::cout << text::Printable(scenario.description, true) << "\n\n";
   std::vector<std::string> failures;
   options.failures = &failures;
+  std::unique_ptr<host::flightgear::Bridge> bridge;
+  if (flightgear) {
+    bridge = std::make_unique<host::flightgear::Bridge>(panel.Sim(), *flightgear);
+    bridge->SetStatusObserver(PrintStatus);
+    host::flightgear::ConnectKeyEvents(panel, *bridge);
+    options.pace = host::flightgear::HeadlessPace(*bridge, &stopRequested);
+    PrintStatus(bridge->StatusLine());
+  }
   uint64_t run = host::RunScenario(panel, scenario, options);
   if (!quiet) std::cout << host::DescribeScreens(panel);
+  if (bridge) std::cout << host::flightgear::CountsReport(*bridge) << "\n";
   if (!quiet && scenario.summary) std::cout << summary.Report(panel);
   panel.KillAll();
   if (!quiet) {
@@ -86,13 +104,30 @@ static int RunScenarioFile(const std::string& scenarioPath, const std::string& s
 
 // Loads the panel and shows it live until the window closes; then kills the gauges.
 static int FlyWindow(const std::string& panelFile, const std::string& simDir, double scale,
-                     QApplication& app) {
+                     QApplication& app, const host::flightgear::BridgeSettings* flightgear) {
   host::Scenario scenario = host::LoadScenario(panelFile);
   host::Host panel(simDir);
   host::RunOptions options;
   options.stopFlag = &stopRequested;
   host::Scenario setup = scenario;
   setup.updates = 0;  // the window's timer runs the updates
+  std::unique_ptr<host::flightgear::Bridge> bridge;
+  host::ExternalPace external;
+  if (flightgear) {
+    bridge = std::make_unique<host::flightgear::Bridge>(panel.Sim(), *flightgear);
+    bridge->SetStatusObserver(PrintStatus);
+    host::flightgear::ConnectKeyEvents(panel, *bridge);
+    // No updates while loading: the setup run must not start the flight model.
+    options.pace = [] { return false; };
+    external.updatesDue = [&] {
+      bridge->Poll(host::flightgear::SteadySeconds());
+      int due = bridge->DueUpdates();
+      for (int i = 0; i < due; ++i) bridge->TakeUpdate();
+      return due;
+    };
+    external.status = [&] { return QString::fromStdString(bridge->StatusLine()); };
+    PrintStatus(bridge->StatusLine());
+  }
   std::vector<std::string> failures;
   options.failures = &failures;
   host::RunScenario(panel, setup, options);
@@ -101,7 +136,7 @@ static int FlyWindow(const std::string& panelFile, const std::string& simDir, do
   // From here on the data button opens the data manager as real windows; the host
   // keeps the simulator still while the dialog's loop runs inside the click.
   ui_qt::Install();
-  host::PanelWindow window(panel, scale);
+  host::PanelWindow window(panel, scale, bridge ? &external : nullptr);
   window.show();
   QElapsedTimer shown;
   shown.start();
@@ -117,6 +152,7 @@ static int FlyWindow(const std::string& panelFile, const std::string& simDir, do
   double seconds = shown.elapsed() / 1000.0;
   std::cout << "showed " << window.FramesShown() << " panel updates in " << seconds << " s ("
             << (seconds > 0 ? window.FramesShown() / seconds : 0.0) << " per second)\n";
+  if (bridge) std::cout << host::flightgear::CountsReport(*bridge) << "\n";
   ui_qt::Uninstall();
   panel.KillAll();
   return status;
@@ -169,6 +205,35 @@ int main(int argc, char** argv) {
   fly->add_option("--sim-dir", simDir, "Simulator directory (default: the program's folder)");
   fly->add_option("--snapshots", snapshots, "Folder for snapshot PNGs (default: current folder)");
 
+  // The FlightGear bridge, for run and fly.
+  bool flightgear = false;
+  host::flightgear::BridgeSettings fg;
+  std::vector<std::string> aircraftNames;
+  for (const auto& row : host::flightgear::AircraftMappings()) aircraftNames.push_back(row.name);
+  for (CLI::App* sub : {run, fly}) {
+    sub->add_flag("--flightgear", flightgear,
+                  "Take the aircraft from a running FlightGear and send the units' autopilot "
+                  "commands to it (docs/flightgear.md); updates follow its simulated time");
+    sub->add_option("--fg-aircraft", fg.aircraft, "Autopilot mapping of the FlightGear aircraft")
+        ->check(CLI::IsMember(aircraftNames))
+        ->capture_default_str();
+    sub->add_option("--fg-listen", fg.listenPort, "UDP port FlightGear sends its lines to")
+        ->capture_default_str();
+    sub->add_option("--fg-send", fg.sendPort, "UDP port FlightGear reads commands on")
+        ->capture_default_str();
+  }
+
+  std::string protocolDir;
+  auto* protocol = cli.add_subcommand(
+      "flightgear-protocol",
+      "Write FlightGear's protocol files for the bridge (DIR/Protocol/tervane-AIRCRAFT.xml) "
+      "into the folder fgfs is given with its data option");
+  protocol->add_option("dir", protocolDir, "Folder")->required();
+  std::string startScenario;
+  auto* start = cli.add_subcommand(
+      "flightgear-start", "Print the fgfs options that start a scenario's aircraft, one per line");
+  start->add_option("scenario", startScenario, "Scenario file (JSON) with an aircraft")->required();
+
   auto* tokens = cli.add_subcommand("tokens", "List the simulator variables scenarios may set");
 
   CLI11_PARSE(cli, argc, argv);
@@ -178,21 +243,32 @@ int main(int argc, char** argv) {
         std::printf("0x%-4X %-24s %s\n", t.token, t.name, t.unit);
       return 0;
     }
+    if (protocol->parsed()) {
+      for (const std::string& file : host::flightgear::WriteProtocolFiles(protocolDir))
+        std::cout << file << "\n";
+      return 0;
+    }
+    if (start->parsed()) {
+      std::cout << host::flightgear::FgfsStartOptions(host::LoadScenario(startScenario));
+      return 0;
+    }
+    const host::flightgear::BridgeSettings* bridge = flightgear ? &fg : nullptr;
     simDir = Absolute(simDir);
     snapshots = Absolute(snapshots);
     if (demo->parsed()) {
       std::cout << "Tervane demo: simulator directory " << simDir << ", snapshots in " << snapshots
                 << "\n";
-      return RunScenarioFile(simDir + "/Scenarios/demo-flight.json", simDir, snapshots, "", false);
+      return RunScenarioFile(simDir + "/Scenarios/demo-flight.json", simDir, snapshots, "", false,
+                             nullptr);
     }
     if (fly->parsed()) {
       std::string panelFile =
           panelPath.empty() ? simDir + "/Panels/default.json" : Absolute(panelPath);
-      if (!gui) return RunScenarioFile(panelFile, simDir, snapshots, "", false);
-      return FlyWindow(panelFile, simDir, scale, app);
+      if (!gui) return RunScenarioFile(panelFile, simDir, snapshots, "", false, bridge);
+      return FlyWindow(panelFile, simDir, scale, app, bridge);
     }
     if (!tracePath.empty()) tracePath = Absolute(tracePath);
-    return RunScenarioFile(Absolute(scenarioPath), simDir, snapshots, tracePath, quiet);
+    return RunScenarioFile(Absolute(scenarioPath), simDir, snapshots, tracePath, quiet, bridge);
   } catch (const std::exception& e) {
     std::cerr << "tervane-sim: " << text::Printable(e.what(), true) << "\n";
     return 1;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -87,6 +88,11 @@ struct RunOptions {
   // dialog layer's problems, one message each naming the file and the place.
   // When null, they are thrown together as one ScenarioError after the run.
   std::vector<std::string>* failures = nullptr;
+  // Paces the run from outside (the FlightGear bridge): called before every update,
+  // it waits until the update is due and returns false to end the run. With it
+  // the variables come from outside too: the scenario's aircraft is not started,
+  // and `updates` 0 means until the pace says stop.
+  std::function<bool()> pace;
 };
 
 // Places the aircraft and its environment and switches the flight model on.

@@ -72,7 +72,7 @@ uint64_t RunScenario(Host& host, const Scenario& s, const RunOptions& options) {
   // The host made the simulator directory the current one; chosen files are
   // resolved against it even after a file dialog has moved the current directory.
   DialogScripts dialogs(s.path, sys::CurrentDirectory());
-  if (s.flies) StartAircraft(host, s.aircraft);
+  if (s.flies && !options.pace) StartAircraft(host, s.aircraft);
   host.SetTimeRate(s.timeRate);
   for (const auto& [token, value] : s.variables) host.Sim().Set(token, value);
   for (const auto& g : s.gauges) host.Load(g.file, g.x, g.y);
@@ -80,8 +80,10 @@ uint64_t RunScenario(Host& host, const Scenario& s, const RunOptions& options) {
   while (next < s.timeline.size() && s.timeline[next].at == 0)
     RunAction(host, s, s.timeline[next++], options, dialogs);
   uint64_t run = 0;
-  for (uint64_t n = 1; n <= s.updates; ++n) {
+  uint64_t last = options.pace && s.updates == 0 ? UINT64_MAX : s.updates;
+  for (uint64_t n = 1; n <= last; ++n) {
     if (options.stopFlag && *options.stopFlag) break;
+    if (options.pace && !options.pace()) break;
     dialogs.SetPlace("update " + std::to_string(n));
     host.Update();
     ++run;

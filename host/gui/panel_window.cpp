@@ -90,14 +90,18 @@ static QDoubleSpinBox* Spin(double lo, double hi, double value, int decimals, co
   return spin;
 }
 
-PanelWindow::PanelWindow(Host& host, double scale, QWidget* parent) : QWidget(parent), host_(host) {
+PanelWindow::PanelWindow(Host& host, double scale, const ExternalPace* external, QWidget* parent)
+    : QWidget(parent), host_(host), external_(external) {
   setWindowTitle("Tervane panel");
   auto* layout = new QHBoxLayout(this);
   view_ = new PanelView(host, scale);
   layout->addWidget(view_, 0, Qt::AlignTop);
   auto* side = new QWidget;
   layout->addWidget(side);
-  BuildControls(side);
+  if (external_)
+    BuildExternalReadout(side);
+  else
+    BuildControls(side);
   timer_ = new QTimer(this);
   timer_->setTimerType(Qt::PreciseTimer);
   connect(timer_, &QTimer::timeout, this, [this] { Tick(); });
@@ -107,10 +111,28 @@ PanelWindow::PanelWindow(Host& host, double scale, QWidget* parent) : QWidget(pa
 void PanelWindow::Tick() {
   // While a gauge routine runs a modal dialog, its nested event loop still fires
   // this timer; Host::Update() refuses to run then, so the simulator stands still.
-  host_.Update();
+  if (external_) {
+    for (int due = external_->updatesDue(); due > 0; --due) host_.Update();
+    status_->setText(external_->status());
+  } else {
+    host_.Update();
+  }
   view_->update();
   RefreshReadouts();
   ++frames_;
+}
+
+void PanelWindow::BuildExternalReadout(QWidget* side) {
+  auto* form = new QVBoxLayout(side);
+  status_ = new QLabel;
+  status_->setWordWrap(true);
+  status_->setMinimumWidth(260);
+  readout_ = new QLabel;
+  readout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  form->addWidget(status_);
+  form->addWidget(readout_);
+  form->addStretch();
+  RefreshReadouts();
 }
 
 void PanelWindow::BuildControls(QWidget* side) {
@@ -121,9 +143,9 @@ void PanelWindow::BuildControls(QWidget* side) {
   windKnots_ = Spin(0, 300, flight.GetWind().speedKnots, 0, " kt");
   tas_ = Spin(0, 2000, flight.TrueAirspeed(), 0, " kt");
   heading_ = Spin(0, 360, flight.TrueHeading(), 0, "° true");
-  altitude_ = Spin(-2000, 100000, sim.Get(0x4A), 0, " ft");
-  variation_ = Spin(0, 359.9, sim.Get(0x52), 1, "°");
-  oat_ = Spin(-90, 60, sim.Get(0x155), 1, " °C");
+  altitude_ = Spin(-2000, 100000, sim.Get(kTokenAltitude), 0, " ft");
+  variation_ = Spin(0, 359.9, sim.Get(kTokenMagneticVariation), 1, "°");
+  oat_ = Spin(-90, 60, sim.Get(kTokenOutsideAirTemperature), 1, " °C");
   latitude_ = Spin(-90, 90, sim.Latitude(), 4, "°");
   longitude_ = Spin(-180, 180, sim.Longitude(), 4, "°");
   timeRate_ = Spin(0.25, 128, host_.TimeRate(), 2, "×");
@@ -163,16 +185,16 @@ void PanelWindow::BuildControls(QWidget* side) {
 void PanelWindow::PushControlsToSimulator() {
   SimState& sim = host_.Sim();
   FlightModel& flight = *host_.Flight();
-  sim.Set(0x52, variation_->value());
-  sim.Set(0x155, oat_->value());
-  sim.Set(0x4A, altitude_->value());
+  sim.Set(kTokenMagneticVariation, variation_->value());
+  sim.Set(kTokenOutsideAirTemperature, oat_->value());
+  sim.Set(kTokenAltitude, altitude_->value());
   flight.SetWind({windFrom_->value(), windKnots_->value()});
   flight.SetTrueAirspeed(tas_->value());
   if (std::abs(heading_->value() - flight.TrueHeading()) >= 0.5)
     flight.SetTrueHeading(heading_->value());
   sim.SetPaused(pause_->isChecked());
-  sim.Set(0x67, autopilot_->isChecked() ? 1.0 : 0.0);
-  sim.Set(0x6A, headingHold_->isChecked() ? 1.0 : 0.0);
+  sim.Set(kTokenAutopilotEngaged, autopilot_->isChecked() ? 1.0 : 0.0);
+  sim.Set(kTokenHeadingHold, headingHold_->isChecked() ? 1.0 : 0.0);
   host_.SetTimeRate(timeRate_->value());
 }
 
@@ -180,10 +202,22 @@ void PanelWindow::PushControlsToSimulator() {
 void PanelWindow::RefreshReadouts() {
   SimState& sim = host_.Sim();
   FlightModel* flight = host_.Flight();
+  if (external_) {
+    readout_->setText(QString("Position %1, %2\nHeading %3° magnetic, bug %4°\nAutopilot %5, "
+                              "heading hold %6\nUpdate %7")
+                          .arg(sim.Latitude(), 0, 'f', 4)
+                          .arg(sim.Longitude(), 0, 'f', 4)
+                          .arg(sim.Get(kTokenHeading), 0, 'f', 0)
+                          .arg(sim.Get(kTokenHeadingBug), 0, 'f', 0)
+                          .arg(sim.Get(kTokenAutopilotEngaged) != 0.0 ? "engaged" : "off")
+                          .arg(sim.Get(kTokenHeadingHold) != 0.0 ? "on" : "off")
+                          .arg(host_.UpdateCount()));
+    return;
+  }
   const QSignalBlocker b1(pause_), b2(autopilot_), b3(headingHold_), b4(heading_);
   pause_->setChecked(sim.Paused());
-  autopilot_->setChecked(sim.Get(0x67) != 0.0);
-  headingHold_->setChecked(sim.Get(0x6A) != 0.0);
+  autopilot_->setChecked(sim.Get(kTokenAutopilotEngaged) != 0.0);
+  headingHold_->setChecked(sim.Get(kTokenHeadingHold) != 0.0);
   if (flight && !heading_->hasFocus()) heading_->setValue(flight->TrueHeading());
   readout_->setText(
       QString("Position %1, %2\nTrack %3° true, ground speed %4 kt\nHeading bug %5°, update %6")
@@ -191,7 +225,7 @@ void PanelWindow::RefreshReadouts() {
           .arg(sim.Longitude(), 0, 'f', 4)
           .arg(flight ? flight->GroundTrack() : 0.0, 0, 'f', 0)
           .arg(flight ? flight->GroundSpeed() : 0.0, 0, 'f', 0)
-          .arg(sim.Get(0x11A), 0, 'f', 0)
+          .arg(sim.Get(kTokenHeadingBug), 0, 'f', 0)
           .arg(host_.UpdateCount()));
 }
 

@@ -5,6 +5,7 @@
 // autopilot, pause, time rate).
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <functional>
 
@@ -16,6 +17,14 @@ class QTimer;
 namespace host {
 
 class Host;
+
+// Updates paced from outside (the FlightGear bridge): each tick runs the updates
+// that are due, and the side panel shows the source's status instead of the
+// flight model's controls.
+struct ExternalPace {
+  std::function<int()> updatesDue;
+  std::function<QString()> status;
+};
 
 class PanelView : public QWidget {
  public:
@@ -38,7 +47,8 @@ class PanelView : public QWidget {
 
 class PanelWindow : public QWidget {
  public:
-  PanelWindow(Host& host, double scale, QWidget* parent = nullptr);
+  PanelWindow(Host& host, double scale, const ExternalPace* external = nullptr,
+              QWidget* parent = nullptr);
   PanelView* View() { return view_; }
   // One tick of the update timer: a panel update, then a repaint.
   void Tick();
@@ -46,6 +56,7 @@ class PanelWindow : public QWidget {
 
  private:
   void BuildControls(QWidget* side);
+  void BuildExternalReadout(QWidget* side);
   void PushControlsToSimulator();
   void RefreshReadouts();
 
@@ -57,6 +68,8 @@ class PanelWindow : public QWidget {
   QDoubleSpinBox *latitude_, *longitude_;
   QCheckBox *pause_, *autopilot_, *headingHold_;
   QLabel* readout_;
+  QLabel* status_ = nullptr;
+  const ExternalPace* external_ = nullptr;
   int frames_ = 0;
 };
 

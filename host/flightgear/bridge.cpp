@@ -1,0 +1,236 @@
+#include "bridge.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "conversions.h"
+#include "sim_state.h"
+
+namespace host::flightgear {
+
+// A line this much older in simulated time than the last one applied means
+// FlightGear was reset and counts time anew; smaller steps back are late lines.
+static constexpr double kResetStepBackSeconds = 5.0;
+static constexpr double kUpdatesPerSimSecond = 18.0;
+
+uint64_t BridgeCounts::RefusedTotal() const {
+  uint64_t total = 0;
+  for (uint64_t n : refused) total += n;
+  return total;
+}
+
+static const AircraftMapping& KnownAircraft(const std::string& name) {
+  if (const AircraftMapping* row = FindAircraft(name)) return *row;
+  std::string known;
+  for (const AircraftMapping& row : AircraftMappings())
+    known += std::string(known.empty() ? "" : ", ") + row.name;
+  throw std::runtime_error("FlightGear bridge: no mapping for aircraft '" + name +
+                           "' (known: " + known + ")");
+}
+
+Bridge::Bridge(SimState& sim, const BridgeSettings& settings)
+    : sim_(sim),
+      settings_(settings),
+      aircraft_(&KnownAircraft(settings.aircraft)),
+      link_(settings.address, settings.listenPort, settings.sendPort) {}
+
+void Bridge::Poll(double now) {
+  std::string line;
+  bool oversized = false;
+  while (link_.Receive(&line, kMaxLineBytes, &oversized)) {
+    if (oversized) {
+      ++counts_.refused[size_t(Verdict::kTooLong)];
+      continue;
+    }
+    Accept(line, now);
+  }
+  CheckSilence(now);
+  Settle(now);
+  if (AnyPending() && now - lastSentAt_ >= settings_.resendEverySeconds) SendCommand(now);
+}
+
+void Bridge::Accept(const std::string& line, double now) {
+  Sample sample;
+  Verdict verdict = ParseSample(line, *aircraft_, &sample);
+  // Any line FlightGear could have sent shows it is alive, even a refused one.
+  lastLineAt_ = now;
+  if (lost_) {
+    lost_ = false;
+    Tell("FlightGear back");
+  }
+  if (verdict == Verdict::kNotStarted) {
+    ++counts_.notStarted;
+    return;
+  }
+  if (verdict != Verdict::kGood) {
+    ++counts_.refused[size_t(verdict)];
+    return;
+  }
+  if (latest_ && sample.simTime < latest_->simTime &&
+      latest_->simTime - sample.simTime < kResetStepBackSeconds) {
+    ++counts_.late;
+    return;
+  }
+  ++counts_.good;
+  Pace(sample);
+  ApplySample(sample, sim_);
+  bool first = !latest_;
+  latest_ = std::move(sample);
+  Settle(now);
+  ShowPending();
+  // Commands given before FlightGear was heard from go out with its first line.
+  if (first && AnyPending()) SendCommand(now);
+}
+
+void Bridge::Pace(const Sample& sample) {
+  if (!latest_ || sample.simTime < latest_->simTime) {
+    anchorSimTime_ = sample.simTime;  // the first line, or FlightGear started its clock anew
+    scheduled_ = 0;
+    return;
+  }
+  int64_t owed = int64_t(std::floor((sample.simTime - anchorSimTime_) * kUpdatesPerSimSecond));
+  int64_t step = owed - scheduled_;
+  scheduled_ = owed;
+  if (step <= 0 || sample.frozen) return;
+  int64_t room = settings_.maxCatchUpUpdates - due_;
+  if (step > room) {
+    counts_.skippedUpdates += uint64_t(step - std::max<int64_t>(room, 0));
+    step = std::max<int64_t>(room, 0);
+  }
+  due_ += int(step);
+}
+
+void Bridge::CheckSilence(double now) {
+  if (lost_ || lastLineAt_ == 0 || now - lastLineAt_ < settings_.lostAfterSeconds) return;
+  lost_ = true;
+  char message[96];
+  std::snprintf(message, sizeof message,
+                "FlightGear lost: no packet for %.0f s; holding the last values",
+                settings_.lostAfterSeconds);
+  Tell(message);
+}
+
+void Bridge::Tell(const std::string& message) {
+  if (statusObserver_) statusObserver_(message);
+}
+
+static bool SameAngle(double a, double b) {
+  double d = std::fabs(Normalized360(a) - Normalized360(b));
+  return std::min(d, 360.0 - d) < 0.05;
+}
+
+void Bridge::Settle(double now) {
+  auto settle = [&](auto& pending, bool shown) {
+    if (!pending.value) return;
+    if (shown) {
+      pending.value.reset();
+    } else if (now - pending.since >= settings_.giveUpAfterSeconds) {
+      pending.value.reset();
+      ++counts_.commandsUnconfirmed;
+    }
+  };
+  if (!latest_) return;
+  const Sample& s = *latest_;
+  settle(engage_, engage_.value && s.engaged == *engage_.value);
+  settle(headingHold_, headingHold_.value && s.headingHold == *headingHold_.value);
+  settle(frozen_, frozen_.value && s.frozen == *frozen_.value);
+  settle(headingBug_, headingBug_.value && SameAngle(s.headingBug, *headingBug_.value));
+  settle(transponder_, transponder_.value && s.transponder == *transponder_.value);
+}
+
+// Until FlightGear shows a change a unit asked for, the units keep seeing their
+// own request: a line sent before FlightGear read the command must not look like
+// the pilot undoing it (a unit uncouples when it sees the autopilot off).
+void Bridge::ShowPending() {
+  if (engage_.value) sim_.Set(kTokenAutopilotEngaged, *engage_.value ? 1.0 : 0.0);
+  if (headingHold_.value) {
+    sim_.Set(kTokenHeadingHold, *headingHold_.value ? 1.0 : 0.0);
+    // Without a master switch, heading hold is what engages the autopilot.
+    if (!*aircraft_->engageNode && *headingHold_.value) sim_.Set(kTokenAutopilotEngaged, 1.0);
+  }
+  if (headingBug_.value) sim_.Set(kTokenHeadingBug, *headingBug_.value);
+  if (transponder_.value)
+    if (std::optional<uint32_t> bcd = TransponderBcd(*transponder_.value))
+      sim_.SetTransponder(*bcd);
+  if (frozen_.value) sim_.SetPaused(*frozen_.value);
+}
+
+bool Bridge::AnyPending() const {
+  return engage_.value || headingHold_.value || frozen_.value || headingBug_.value ||
+         transponder_.value;
+}
+
+void Bridge::OnKeyEvent(uint32_t eventId, uint32_t value, double now) {
+  auto ask = [now](auto& pending, auto wanted) {
+    pending.value = wanted;
+    pending.since = now;
+  };
+  switch (eventId) {
+    case kEventAutopilotEngage:
+      if (!*aircraft_->engageNode) return;  // no master switch: heading hold engages it
+      ask(engage_, true);
+      break;
+    case kEventHeadingHoldOn:
+      ask(headingHold_, true);
+      break;
+    case kEventHeadingBugSet:
+      ask(headingBug_, Normalized360(double(int32_t(value))));
+      break;
+    case kEventTransponderSet:
+      if (std::optional<int> code = TransponderCode(value))
+        ask(transponder_, *code);
+      else
+        return;  // not a code a transponder can squawk
+      break;
+    case kEventPauseToggle: {
+      bool frozenNow = frozen_.value ? *frozen_.value : latest_ && latest_->frozen;
+      ask(frozen_, !frozenNow);
+      break;
+    }
+    default:
+      return;
+  }
+  ShowPending();
+  if (latest_) SendCommand(now);
+}
+
+void Bridge::SendCommand(double now) {
+  if (!latest_) return;
+  const Sample& s = *latest_;
+  Command c;
+  c.engage = engage_.value ? *engage_.value : s.engaged;
+  bool hold = headingHold_.value ? *headingHold_.value : s.headingHold;
+  if (aircraft_->headingMode)
+    c.headingLock = headingHold_.value && hold ? aircraft_->headingMode : s.headingModeText;
+  else
+    c.headingLock = hold ? "1" : "0";
+  c.headingBug = headingBug_.value ? *headingBug_.value : Normalized360(s.headingBug);
+  c.transponder = transponder_.value ? *transponder_.value : s.transponder;
+  c.frozen = frozen_.value ? *frozen_.value : s.frozen;
+  link_.Send(FormatCommand(c, *aircraft_));
+  ++counts_.commandsSent;
+  lastSentAt_ = now;
+}
+
+std::string Bridge::StatusLine() const {
+  char text[200];
+  if (!latest_) {
+    std::snprintf(text, sizeof text, "FlightGear: waiting for packets on %s:%u (%llu before start)",
+                  settings_.address.c_str(), unsigned(ListenPort()),
+                  static_cast<unsigned long long>(counts_.notStarted));
+    return text;
+  }
+  const Sample& s = *latest_;
+  std::snprintf(text, sizeof text,
+                "FlightGear%s: sim time %.1f s%s, %.0f kt true, %s; %llu packets, %llu refused, "
+                "%llu late",
+                lost_ ? " LOST" : "", s.simTime, s.frozen ? " (paused)" : "", s.trueKt,
+                s.onGround ? "on the ground" : "in the air",
+                static_cast<unsigned long long>(counts_.good),
+                static_cast<unsigned long long>(counts_.RefusedTotal()),
+                static_cast<unsigned long long>(counts_.late));
+  return text;
+}
+
+}  // namespace host::flightgear

@@ -1,0 +1,72 @@
+#include "conversions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sim_state.h"
+
+namespace host::flightgear {
+
+static constexpr double kKnotsPerMetrePerSecond = 1.94384449244;
+static constexpr double kMetresPerFoot = 0.3048;
+
+double Normalized360(double degrees) {
+  double d = std::fmod(degrees, 360.0);
+  if (d < 0) d += 360.0;
+  return d >= 360.0 ? 0.0 : d;
+}
+
+double HostVariation(double variationEast) { return Normalized360(variationEast); }
+
+double KnotsToMetresPerSecond(double knots) { return knots / kKnotsPerMetrePerSecond; }
+
+double MachWordForTrueAirspeed(double trueKnots, double temperatureC) {
+  double speedOfSoundUnits = 327.74411 + 0.6031 * temperatureC;  // the units' own rule
+  return KnotsToMetresPerSecond(trueKnots) * 20480.0 / speedOfSoundUnits;
+}
+
+double AirVelocityNorth(double windFromNorthFps) { return -windFromNorthFps * kMetresPerFoot; }
+double AirVelocityEast(double windFromEastFps) { return -windFromEastFps * kMetresPerFoot; }
+
+std::optional<uint32_t> TransponderBcd(int code) {
+  if (code < 0 || code > 7777) return std::nullopt;
+  uint32_t bcd = 0;
+  for (int shift = 0; shift < 16; shift += 4, code /= 10) {
+    if (code % 10 > 7) return std::nullopt;
+    bcd |= uint32_t(code % 10) << shift;
+  }
+  return bcd;
+}
+
+std::optional<int> TransponderCode(uint32_t bcd) {
+  if (bcd > 0xFFFF) return std::nullopt;
+  int code = 0;
+  for (int shift = 12; shift >= 0; shift -= 4) {
+    uint32_t digit = (bcd >> shift) & 0xF;
+    if (digit > 7) return std::nullopt;
+    code = code * 10 + int(digit);
+  }
+  return code;
+}
+
+void ApplySample(const Sample& s, SimState& sim) {
+  sim.SetLatitude(s.latitude);
+  sim.SetLongitude(s.longitude);
+  sim.Set(kTokenAltitude, s.altitudeFt);
+  sim.Set(kTokenHeading, Normalized360(s.headingMagnetic));
+  sim.Set(kTokenMagneticVariation, HostVariation(s.variationEast));
+  sim.Set(kTokenIndicatedAirspeed, s.indicatedKt);
+  sim.Set(kTokenOutsideAirTemperature, s.temperatureC);
+  sim.Set(kTokenAirspeedZero, 0.0);
+  sim.Set(kTokenMach, MachWordForTrueAirspeed(std::max(s.trueKt, 0.0), s.temperatureC));
+  sim.Set(kTokenWindSpeed, KnotsToMetresPerSecond(s.windKt));
+  sim.Set(kTokenWindNorth, AirVelocityNorth(s.windFromNorthFps));
+  sim.Set(kTokenWindEast, AirVelocityEast(s.windFromEastFps));
+  if (std::optional<uint32_t> bcd = TransponderBcd(s.transponder)) sim.SetTransponder(*bcd);
+  sim.Set(kTokenHeadingBug, Normalized360(s.headingBug));
+  sim.Set(kTokenAutopilotEngaged, s.engaged ? 1.0 : 0.0);
+  sim.Set(kTokenHeadingHold, s.headingHold ? 1.0 : 0.0);
+  sim.SetPaused(s.frozen);
+}
+
+}  // namespace host::flightgear
