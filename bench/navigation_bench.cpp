@@ -4,7 +4,8 @@
 // navigation-cycle call (navigation, coupling upkeep, requests, publication).
 //
 // The engine runs against a minimal service table that serves the simulator's
-// variables from an array and does nothing else, with a panel that draws nothing.
+// variables from an array and does nothing else, with the test panel's counting
+// build (tests/support/test_panel), which draws nothing.
 // COM_AREA is an area of the benchmark's own name, so the benchmark never touches
 // the named areas that tests running meanwhile rely on; the engine reaches it
 // through the same checked copies as the real one.
@@ -17,25 +18,9 @@
 
 #include "engine/engine.h"
 #include "engine/navigation.h"
-#include "engine/panel_interface.h"
 #include "sys/shared_area.h"
 
 TERVANE_MODULE_EXPORT GaugeImportTable ImportTable;
-
-// The bench's panel: the records the engine passes on, screen routines that do
-// nothing.
-static ImageElement overlay = {
-    {kImageElement, 102, 0, 0, 0, 0, 0, 0, &gaugeHeader, 0, nullptr, nullptr, 1}, {}, nullptr, {}};
-static GaugeElement* children[] = {&overlay.base, nullptr};
-ImageElement headElement = {
-    {kImageElement, 101, 0, 0, 0, 0, 0, 0, &gaugeHeader, 0, children, nullptr, 5}, {}, nullptr, {}};
-static GaugeElement* headCell = &headElement.base;
-MouseRect mouseRects[] = {{kMouseListEnd, 0, 0, 0, 0, kCursorNone, 0, 0, 0, nullptr, 0}};
-GaugeHeader gaugeHeader = {
-    kGaugeHeaderMagic, kGaugeName, &headCell, GaugeQuery, GaugeInstall,   GaugeInit, GaugeUpdate,
-    GaugeGenerate,     GaugeDraw,  GaugeKill, 0,          kDeclaredWidth, {}};
-void RefreshScreen() {}
-int32_t ToggleHeadingCoupling(int32_t, int32_t) { return 1; }
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The fixture of the engine unit tests: the engine state at its load-time values,
-// the recording service table as the host, the fake panel's counters cleared, and
+// the recording service table as the host, the test panel's counters cleared, and
 // a fresh temporary folder as the current directory (the GPS memory file is read
 // from there). The suite name carries the model the test binary was built for, so
 // the three builds of the same tests have distinct names.
@@ -12,9 +12,9 @@
 #include "engine/area_publishing.h"
 #include "engine/engine.h"
 #include "engine/panel_interface.h"
-#include "fake_panel.h"
 #include "program_text.h"
 #include "support/recording_services.h"
+#include "support/test_panel/test_panel.h"
 
 TERVANE_MODULE_EXPORT GaugeImportTable ImportTable;
 
@@ -22,7 +22,7 @@ class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     gps = GpsState{};
-    fakepanel::PanelCalls() = fakepanel::Calls{};
+    testpanel::PanelCalls() = testpanel::Calls{};
     headElement.base.children[0]->flags = 1;  // the overlay as the panel declares it
     ImportTable.services = &testsupport::ResetRecording().table;
   }
@@ -32,7 +32,7 @@ class EngineFixture : public ::testing::Test {
   }
 
   testsupport::RecordingServices& Host() { return testsupport::Recording(); }
-  fakepanel::Calls& Panel() { return fakepanel::PanelCalls(); }
+  testpanel::Calls& Panel() { return testpanel::PanelCalls(); }
   void WriteGpsMemory(const std::string& text) { enginetest::WriteFile("TERVANE.dat", text); }
 
   enginetest::ScopedTempDir dir;

@@ -1,5 +1,5 @@
-// The engine as a real gauge module in the real host: TERVANE-TEST.gau (the test
-// panel, built as a V1 module) installs, loads the GPS memory file of its
+// The engine as a real gauge module in the real host: TERVANE-TEST.gau (the kit's
+// test panel, built as a V1 module) installs, loads the GPS memory file of its
 // simulator directory, publishes PGR_AREA and the cleared COM_AREA, which a
 // separate process reads; the data button reloads the file 35 updates later; kill
 // leaves the final record; two modules in one process keep their own state.
@@ -16,6 +16,7 @@
 #include "host.h"
 #include "program_text.h"
 #include "support/exported_symbols.h"
+#include "support/test_panel/test_panel.h"
 #include "sys/shared_area.h"
 
 namespace {
@@ -24,9 +25,11 @@ namespace fs = std::filesystem;
 using enginetest::PeekAreas;
 using enginetest::PeekText;
 
-// Element indices of the test panel.
-constexpr size_t kOverlay = 1, kNameField = 2, kStatusField = 3;
-constexpr int kDataButtonX = 20, kDataButtonY = 60;
+using testpanel::kNameField;
+using testpanel::kOverlay;
+constexpr size_t kStatusField = testpanel::kProgramField;
+constexpr int kDataButtonX = testpanel::kDataButton.CentreX();
+constexpr int kDataButtonY = testpanel::kDataButton.CentreY();
 
 class EngineInHost : public ::testing::Test {
  protected:

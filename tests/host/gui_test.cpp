@@ -9,6 +9,7 @@
 
 #include "gui/panel_window.h"
 #include "host.h"
+#include "support/test_panel/recorder_gauge.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST(PanelWindow, UpdatesStandStillWhileAGaugeRoutineBlocks) {
   // update timer keeps firing inside that loop, but the panel must not update.
   uint64_t during = 0, ticksDuring = 0;
   panel.SetKeyEventObserver([&](const host::KeyEventRecord& k) {
-    if (k.eventId != 0xF000 + 12) return;
+    if (k.eventId != recorder::kReportBase + recorder::kBlock) return;
     uint64_t before = panel.UpdateCount();
     int framesBefore = window.FramesShown();
     QEventLoop loop;

@@ -12,24 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "support/test_panel/recorder_gauge.h"
 #include "sys/library.h"
 
 namespace {
 
-constexpr uint32_t kReportBase = 0xF000;
-enum Report : uint32_t {
-  kQuery = 1,
-  kInstall,
-  kInit,
-  kUpdate,
-  kGenerate,
-  kDraw,
-  kKill,
-  kClick,
-  kText,
-  kNeedle,
-  kSlider
-};
+using namespace recorder;
 
 // The routines the recorder reported, in order, for one gauge name.
 std::vector<uint32_t> Reports(const host::Host& h, const std::string& gauge) {

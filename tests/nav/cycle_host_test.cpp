@@ -1,5 +1,5 @@
-// The update cycle through the real host, with the navigation test panel
-// (TERVANE-NAVTEST.gau, a V1 module) that feeds the aircraft's position into the
+// The update cycle through the real host, with the kit's test panel
+// (TERVANE-NAVTEST.gau, a V1 module), which feeds the aircraft's position into the
 // engine: sequencing, hold, the arrival actions, the requests other processes
 // leave in COM_AREA, the power failure and the key events the unit sends. COM_AREA
 // is read and written here through a view of our own, as another process would;
@@ -18,15 +18,21 @@
 #include "area_peek_client.h"
 #include "engine/shared_areas.h"
 #include "host.h"
+#include "support/test_panel/test_panel.h"
 #include "sys/shared_area.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Element indices and buttons of the navigation test panel.
-constexpr size_t kOverlay = 1, kStatusField = 4, kNameField = 5;
-constexpr int kCoupleX = 70, kHoldX = 115, kArrivalX = 145, kButtonY = 55;
+// Element indices and buttons of the test panel.
+using testpanel::kNameField;
+using testpanel::kOverlay;
+constexpr size_t kStatusField = testpanel::kNavigationField;
+constexpr int kCoupleX = testpanel::kCouplingButton.CentreX();
+constexpr int kHoldX = testpanel::kHoldButton.CentreX();
+constexpr int kArrivalX = testpanel::kArrivalButton.CentreX();
+constexpr int kButtonY = testpanel::kCouplingButton.CentreY();
 
 constexpr double kNmPerDegree = 6371.03 / 1.852 * M_PI / 180.0;  // along a meridian
 

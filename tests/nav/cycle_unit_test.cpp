@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fake_panel.h"
 #include "nav_fixture.h"
+#include "support/test_panel/test_panel.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ class CycleBase : public NavFixture {
  protected:
   void SetUp() override {
     NavFixture::SetUp();
-    fakepanel::PanelCalls() = fakepanel::Calls{};
+    testpanel::PanelCalls() = testpanel::Calls{};
     headElement.base.children[0]->flags = kElementHidden;
     CreateComArea();
     ASSERT_NE(gps.comMapping, nullptr);
@@ -37,7 +37,7 @@ class CycleBase : public NavFixture {
     for (const auto& call : Host().calls) n += call.service == service;
     return n;
   }
-  fakepanel::Calls& Panel() { return fakepanel::PanelCalls(); }
+  testpanel::Calls& Panel() { return testpanel::PanelCalls(); }
 };
 
 class CYCLE_SUITE : public CycleBase {};
