@@ -4,7 +4,6 @@
 // list shown in a Qt window (offscreen). Counters give the file size and the chain's
 // storage.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <QApplication>
 #include <chrono>
@@ -15,6 +14,7 @@
 
 #include "database_records.h"
 #include "qt_backend.h"
+#include "tests/support/temp_folder.h"
 #include "ui/dialog.h"
 #include "ui/headless.h"
 #include "ui/list_view.h"
@@ -24,12 +24,11 @@ namespace {
 constexpr int kRecords = 100'000;
 
 // A region file of kRecords airports with every field present, like the
-// generated files (about 90 bytes a line).
+// generated files (about 90 bytes a line), in a folder removed when the program ends.
 const std::string& LargeAirportFile() {
   static const std::string path = [] {
-    std::string pattern = std::filesystem::temp_directory_path() / "tervane-dtb-bench-XXXXXX";
-    std::string folder = mkdtemp(pattern.data());
-    std::string file = folder + "/A_BIG.dtb";
+    static const testsupport::TempFolder folder("tervane-dtb-bench");
+    std::string file = folder.string() + "/A_BIG.dtb";
     std::ofstream out(file, std::ios::binary);
     char line[256];
     for (int i = 0; i < kRecords; ++i) {

@@ -1,7 +1,6 @@
 // Benchmarks of the engine's program-file code: LoadGpsMemory on a 99-leg GPS
 // memory file (open, read, parse, close), one coordinate line, and the writer.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/program_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -33,20 +33,15 @@ std::string Program99() {
 // A temporary folder holding TERVANE.dat, the current directory while it lives.
 class GpsMemoryFolder {
  public:
-  GpsMemoryFolder() {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = std::filesystem::temp_directory_path() / "tervane-bench-XXXXXX";
-    folder_ = mkdtemp(pattern.data());
-    std::ofstream(folder_ / "TERVANE.dat", std::ios::binary) << Program99();
-    std::filesystem::current_path(folder_);
+  GpsMemoryFolder() : previous_(std::filesystem::current_path()) {
+    std::ofstream(folder_.path() / "TERVANE.dat", std::ios::binary) << Program99();
+    std::filesystem::current_path(folder_.path());
   }
-  ~GpsMemoryFolder() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
+  ~GpsMemoryFolder() { std::filesystem::current_path(previous_); }
 
  private:
-  std::filesystem::path previous_, folder_;
+  std::filesystem::path previous_;
+  testsupport::TempFolder folder_{"tervane-bench"};
 };
 
 void BM_LoadGpsMemory99Legs(benchmark::State& state) {

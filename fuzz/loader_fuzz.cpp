@@ -6,8 +6,6 @@
 //    texts terminated and its coordinates in range; the program written back and
 //    read again gives the same legs, minutes cut to hundredths;
 //  - a failed load: legCount 1, activeLeg unchanged, the error text terminated.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "engine/gps_memory.h"
 #include "engine/gps_state.h"
 #include "engine/program_file.h"
+#include "tests/support/temp_folder.h"
 
 static void Require(bool condition) {
   if (!condition) std::abort();
@@ -42,21 +41,10 @@ static bool SameCoordWritten(const GeoCoord& a, const GeoCoord& b) {
 }
 
 // The round trip writes into a folder of its own, removed when the process ends.
-static std::string roundTripFolder;
-
-static void RemoveRoundTripFolder() {
-  std::remove((roundTripFolder + "/roundtrip.prg").c_str());
-  std::remove(roundTripFolder.c_str());
-}
-
 static std::string RoundTripPath() {
-  if (roundTripFolder.empty()) {
-    char folder[] = "/tmp/tervane-loader-fuzz-XXXXXX";
-    Require(mkdtemp(folder) != nullptr);
-    roundTripFolder = folder;
-    std::atexit(RemoveRoundTripFolder);
-  }
-  return roundTripFolder + "/roundtrip.prg";
+  static const testsupport::TempFolder folder("tervane-loader-fuzz");
+  Require(folder.ok());
+  return folder.string() + "/roundtrip.prg";
 }
 
 static void CheckRoundTrip() {

@@ -4,7 +4,6 @@
 // keeping their own state. Each test runs in a simulator directory of its own with
 // a three-leg GPS memory file and a data manager stand-in that closes at once.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,17 +20,11 @@
 #include "panels/v124/v2_geometry.h"
 #include "panels/v124/v4_geometry.h"
 #include "scenario.h"
+#include "sim_dir_fixture.h"
 #include "support/exported_symbols.h"
 #include "sys/shared_area.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr char kProgram[] =
-    "EGLL\r\nLONDON HEATHROW\r\nW  0* 27.68m\r\nN 51* 28.65m\r\n\r\n"
-    "LFPG\r\nPARIS CH DE GAULLE\r\nE  2* 32.87m\r\nN 49* 0.58m\r\n\r\n"
-    "EDDM\r\nMUNICH\r\nE 11* 47.17m\r\nN 48* 21.23m\r\n";
 
 // What a test needs to know of one variant, read from its geometry table: sizes,
 // element indices (the head is 0, the overlay 1, then the fields in table order)
@@ -96,29 +89,9 @@ constexpr Variant kV2 = FromGeometry(v2_geometry::kPanel);
 constexpr Variant kV4 = FromGeometry(v4_geometry::kPanel);
 const Variant* const kVariants[] = {&kV1, &kV2, &kV4};
 
-class PanelsInHost : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tervane-panels-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::create_directory_symlink(fs::path(SIM_DIR) / "Gauges", dir_ / "Gauges");
-    fs::create_symlink(FAKE_DATA_MANAGER, dir_ / "TervData.so");
-    std::ofstream(dir_ / "TERVANE.dat", std::ios::binary) << kProgram;
-    previous_ = fs::current_path();
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  fs::path dir_, previous_;
-};
-
-void SetPosition(host::Host& panel, uint32_t token, uint32_t upperWord) {
-  panel.Sim().Variable(token)->storage.position = int64_t(uint64_t(upperWord) << 32);
-}
+// The three-leg program (London, Paris, Munich) in a simulator directory of the
+// test's own.
+class PanelsInHost : public SimDirTest {};
 
 TEST_F(PanelsInHost, TablesAndArtAgree) {
   host::Host panel(dir_.string());

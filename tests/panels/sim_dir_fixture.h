@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "host.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,25 +23,21 @@ constexpr char kThreeLegProgram[] =
 class SimDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tervane-panels-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(folder_.ok());
+    dir_ = folder_.path();
     fs::create_directory_symlink(fs::path(SIM_DIR) / "Gauges", dir_ / "Gauges");
     fs::create_symlink(FAKE_DATA_MANAGER, dir_ / "TervData.so");
     WriteProgram(kThreeLegProgram);
-    previous_ = fs::current_path();
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  // A test may make the directory current; the folder goes after this.
+  void TearDown() override { fs::current_path(previous_); }
 
   void WriteProgram(const std::string& text) {
     std::ofstream(dir_ / "TERVANE.dat", std::ios::binary | std::ios::trunc) << text;
   }
 
-  fs::path dir_, previous_;
+  testsupport::TempFolder folder_{"tervane-panels"};
+  fs::path dir_, previous_ = fs::current_path();
 };
 
 // The simulator's 64-bit position value whose upper half is `upperWord`.

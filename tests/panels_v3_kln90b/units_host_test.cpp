@@ -5,7 +5,6 @@
 // snapshots, and each unit flying the sample program coupled. Each test runs in a
 // simulator directory of its own with a data manager stand-in that closes at once.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,15 +19,9 @@
 #include "panels/v3/v3_geometry.h"
 #include "scenario.h"
 #include "sys/shared_area.h"
+#include "tests/panels/sim_dir_fixture.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr char kProgram[] =
-    "EGLL\r\nLONDON HEATHROW\r\nW  0* 27.68m\r\nN 51* 28.65m\r\n\r\n"
-    "LFPG\r\nPARIS CH DE GAULLE\r\nE  2* 32.87m\r\nN 49* 0.58m\r\n\r\n"
-    "EDDM\r\nMUNICH\r\nE 11* 47.17m\r\nN 48* 21.23m\r\n";
 
 // Element indices: the head is 0, its children follow in list order.
 namespace v3 {
@@ -43,26 +36,13 @@ constexpr size_t kSeparatorElement = 1, kOverlayElement = 2 + kFieldCount,
                  kEntLampElement = kOverlayElement + 1, kGpsOnLampElement = kOverlayElement + 2;
 }  // namespace kln
 
-class UnitsInHost : public ::testing::Test {
+// The three-leg program (London, Paris, Munich) in a simulator directory of the
+// test's own.
+class UnitsInHost : public SimDirTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tervane-units-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::create_directory_symlink(fs::path(SIM_DIR) / "Gauges", dir_ / "Gauges");
-    fs::create_symlink(FAKE_DATA_MANAGER, dir_ / "TervData.so");
-    std::ofstream(dir_ / "TERVANE.dat", std::ios::binary) << kProgram;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
   static bool ClickAt(host::Host& panel, host::Gauge& g, const Box& box) {
     return panel.Click(g, box.CentreX(), box.CentreY());
   }
-
-  fs::path dir_;
 };
 
 void ExpectFieldsAsTable(host::Gauge& g, size_t first, int count, const Box* boxes,
