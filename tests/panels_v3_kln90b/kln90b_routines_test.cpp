@@ -3,48 +3,29 @@
 // without a key event), text routines that write nothing while the unit does not
 // work, the position lines clearing the published position then, the HDG/WHG
 // line, the wind notice, and every control's gate.
-#include <gtest/gtest.h>
-
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "panels/kln90b/kln90b_panel.h"
-#include "support/recording_services.h"
-
-extern "C" GaugeImportTable ImportTable;
+#include "tests/panels/routine_fixture.h"
 
 namespace {
 
 using namespace kln90b_geometry;
 using testsupport::Recording;
 
-class Kln90bTest : public ::testing::Test {
+// The unit switched off with its lamps as the install leaves them, and a program
+// of three legs "W1".."W3", "POINT 1".."POINT 3".
+class Kln90bTest : public PanelRoutineFixture {
  protected:
   void SetUp() override {
-    ImportTable.services = &testsupport::ResetRecording().table;
-    gps = GpsState{};
-    for (int i = 0; i < kBindingCount; ++i) gps.bindings[i].token = kBindingTokens[i];
-    showCommandedHeading = showWaypointPosition = 0;
+    PanelRoutineFixture::SetUp();
     overlay.base.flags = 1;
     entLamp.base.flags = gpsOnLamp.base.flags = 5;
     HideLampsAtInstall();
-    buffers_.clear();
-    for (StringElement& field : screenFields) {
-      buffers_.push_back(std::make_unique<char[]>(size_t(field.maxChars) + 1));
-      field.textBuffer = buffers_.back().get();
-      std::strcpy(field.textBuffer, "");
-    }
-    gps.legCount = 3;
-    for (int i = 0; i < 3; ++i) {
-      std::snprintf(gps.legs[i].ident, sizeof gps.legs[i].ident, "W%d", i + 1);
-      std::snprintf(gps.legs[i].name, sizeof gps.legs[i].name, "POINT %d", i + 1);
-    }
-  }
-  void TearDown() override {
-    for (StringElement& field : screenFields) field.textBuffer = nullptr;
+    for (StringElement& field : screenFields) GiveBuffer(field);
+    LoadProgram(3, 1);
   }
 
   static std::string Text(Field f) { return screenFields[f].textBuffer; }
@@ -53,8 +34,6 @@ class Kln90bTest : public ::testing::Test {
     gps.unitOn = 0;
     TogglePower(0, 0);
   }
-
-  std::vector<std::unique_ptr<char[]>> buffers_;
 };
 
 TEST_F(Kln90bTest, StartsOffAndTheKnobSwitchesTheScreenAndLamp) {

@@ -6,12 +6,34 @@
 // load).
 #include <cstring>
 
-#include "v3_fixture.h"
+#include "panels/v3/v3_panel.h"
+#include "tests/panels/routine_fixture.h"
 
 namespace {
 
 using namespace v3_geometry;
 using testsupport::Recording;
+
+// The V3 panel (its own routines, the kit's, its gauge table) with the code entry
+// cleared and the AP lamp as the table declares it.
+class V3Test : public PanelRoutineFixture {
+ protected:
+  void SetUp() override {
+    PanelRoutineFixture::SetUp();
+    codeCursor = 0;
+    for (int32_t& d : codeDigits) d = 0;
+    apLamp.base.flags = 5;
+    for (StringElement& field : screenFields) GiveBuffer(field);
+  }
+
+  static std::string Text(Field f) { return screenFields[f].textBuffer; }
+  static uint32_t Colour(Field f) { return screenFields[f].textColour; }
+  static bool LampLit() { return (apLamp.base.flags & kElementHidden) == 0; }
+
+  static void SetTransponder(uint32_t bcd) {
+    testsupport::Recording().bcdVariables[kTokenTransponder] = bcd;
+  }
+};
 
 TEST_F(V3Test, MainLine) {
   struct Case {
