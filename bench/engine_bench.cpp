@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/program_file.h"
 #include "tests/support/temp_folder.h"
+#include "wire/program_file.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include <string>
 
 #include "database_records.h"
-#include "engine/program_records.h"
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
+#include "wire/program_records.h"
 
 // Control ids of "MainDialog".
 enum MainDialogId : int {

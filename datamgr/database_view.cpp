@@ -8,10 +8,10 @@
 #include <string>
 
 #include "data_manager.h"
-#include "engine/program_file.h"
 #include "sys/paths.h"
 #include "ui/list_view.h"
 #include "ui/message_box.h"
+#include "wire/program_file.h"
 
 struct DatabaseColumn {
   const char* header;

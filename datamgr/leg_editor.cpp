@@ -10,8 +10,8 @@
 #include <string>
 
 #include "data_manager.h"
-#include "engine/program_file.h"
 #include "ui/message_box.h"
+#include "wire/program_file.h"
 
 bool IsCoordinateField(int id) {
   return (id >= kLonDegreesEdit && id <= kLonSecondsEdit) ||

@@ -10,11 +10,11 @@
 #include <iterator>
 
 #include "data_manager.h"
-#include "engine/program_file.h"
 #include "panel/panel_services.h"
 #include "sys/paths.h"
 #include "ui/list_view.h"
 #include "ui/message_box.h"
+#include "wire/program_file.h"
 
 DataManagerState dm;
 

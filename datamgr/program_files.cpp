@@ -6,9 +6,9 @@
 #include <string>
 
 #include "data_manager.h"
-#include "engine/program_file.h"
 #include "ui/list_view.h"
 #include "ui/message_box.h"
+#include "wire/program_file.h"
 
 static const ui::FileFilter kProgramFilters[] = {
     {"GPS Program (*.prg)", "*.prg"},

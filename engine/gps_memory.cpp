@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "engine/engine.h"
-#include "engine/program_file.h"
 #include "sys/paths.h"
+#include "wire/program_file.h"
 
 constexpr char kOpenErrorText[] = "Open data file error";
 static_assert(sizeof kOpenErrorText == sizeof(ProgramLeg::name));

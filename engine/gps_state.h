@@ -30,10 +30,10 @@
 #include <cstdint>
 
 #include "engine/module_traits.h"
-#include "engine/program_records.h"
-#include "engine/shared_areas.h"
 #include "panel/gauge_records.h"
 #include "panel/sim_tokens.h"
+#include "wire/program_records.h"
+#include "wire/shared_areas.h"
 
 namespace sys {
 struct SharedArea;

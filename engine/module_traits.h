@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/module_config.h"
-#include "engine/program_file.h"
+#include "wire/program_file.h"
 
 enum class GpsModel { kV1, kV2, kV3, kV4, kLearJet, kKln90b, kConcorde };
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/program_file.h"
+#include "wire/program_file.h"
 
 static void Require(bool condition) {
   if (!condition) std::abort();

@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/shared_areas.h"
 #include "ipcprobe.h"
 #include "sys/shared_area.h"
 #include "ui/headless.h"
+#include "wire/shared_areas.h"
 
 static sys::SharedArea* comArea;
 static sys::SharedArea* pgrArea;

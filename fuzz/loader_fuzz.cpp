@@ -15,8 +15,8 @@
 
 #include "engine/gps_memory.h"
 #include "engine/gps_state.h"
-#include "engine/program_file.h"
 #include "tests/support/temp_folder.h"
+#include "wire/program_file.h"
 
 static void Require(bool condition) {
   if (!condition) std::abort();

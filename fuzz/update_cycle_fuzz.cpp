@@ -16,9 +16,9 @@
 #include "engine/area_publishing.h"
 #include "engine/engine.h"
 #include "engine/panel_interface.h"
-#include "engine/shared_areas.h"
 #include "support/recording_services.h"
 #include "sys/shared_area.h"
+#include "wire/shared_areas.h"
 
 TERVANE_MODULE_EXPORT GaugeImportTable ImportTable;
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <sstream>
 
-#include "engine/shared_areas.h"
 #include "flight_model.h"
 #include "host.h"
 #include "sys/shared_area.h"
 #include "sys/text_codec.h"
 #include "text/printable.h"
+#include "wire/shared_areas.h"
 
 namespace host {
 

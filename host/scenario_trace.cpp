@@ -5,13 +5,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/shared_areas.h"
 #include "host.h"
 #include "scenario.h"
 #include "sim_state.h"
 #include "sys/shared_area.h"
 #include "sys/text_codec.h"
 #include "text/printable.h"
+#include "wire/shared_areas.h"
 
 namespace host {
 

@@ -22,10 +22,10 @@
 #include <string>
 
 #include "area_holders.h"
-#include "engine/shared_areas.h"
 #include "ipcprobe.h"
 #include "sys/shared_area.h"
 #include "ui/message_box.h"
+#include "wire/shared_areas.h"
 
 struct ProbeState {
   sys::SharedArea* comArea;  // set while COM_AREA is attached (1)

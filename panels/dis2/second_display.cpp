@@ -20,13 +20,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/program_records.h"
+#include "dis2_geometry.h"
 #include "panel/panel_services.h"
-#include "panels/dis2/dis2_geometry.h"
 #include "panels/kit/coordinate_text.h"
 #include "panels/kit/record_builders.h"
 #include "sys/library.h"
 #include "sys/numeric.h"
+#include "wire/program_records.h"
 
 TERVANE_MODULE_EXPORT GaugeImportTable ImportTable;
 TERVANE_MODULE_EXPORT GaugeLinkage Linkage;

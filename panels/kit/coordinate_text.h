@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "engine/program_records.h"
+#include "wire/program_records.h"
 
 enum class CoordForm {
   kLong,   // "W 22º29'59"" style: hemisphere then three places of degrees

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/program_file.h"
 #include "engine/program_text.h"
 #include "sys/library.h"
 #include "ui/headless.h"
 #include "ui/message_box.h"
+#include "wire/program_file.h"
 
 namespace dmtest {
 

@@ -12,8 +12,8 @@
 
 #include "database_records.h"
 #include "dtb_file_reading.h"
-#include "engine/program_file.h"
 #include "nav_dat.h"
+#include "wire/program_file.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "engine/program_records.h"
+#include "wire/program_records.h"
 
 namespace enginetest {
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "area_peek_client.h"
-#include "engine/program_file.h"
-#include "engine/shared_areas.h"
 #include "host.h"
 #include "program_text.h"
 #include "support/exported_symbols.h"
 #include "support/test_panel/test_panel.h"
 #include "sys/shared_area.h"
+#include "wire/program_file.h"
+#include "wire/shared_areas.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/program_file.h"
+#include "wire/program_file.h"
 
 #ifndef FAKE_DM_WITHOUT_DIALOG
 extern "C" __attribute__((visibility("default"))) int32_t OpenMainDialog() {

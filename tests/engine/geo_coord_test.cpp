@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/program_file.h"
+#include "wire/program_file.h"
 
 namespace {
 

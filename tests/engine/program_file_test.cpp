@@ -2,7 +2,7 @@
 // line ends and the 254-character limit, the block loop's statuses with their leg
 // and line numbers, the checksum, the two rules for a line after the 99th leg,
 // and the writer's format, round trip and refusal to leave a half-written file.
-#include "engine/program_file.h"
+#include "wire/program_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

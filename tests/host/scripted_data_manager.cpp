@@ -15,12 +15,12 @@
 #include <iterator>
 #include <string>
 
-#include "engine/program_file.h"
 #include "sys/paths.h"
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
 #include "ui/list_view.h"
 #include "ui/message_box.h"
+#include "wire/program_file.h"
 
 namespace {
 

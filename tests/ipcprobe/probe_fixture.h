@@ -9,10 +9,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/shared_areas.h"
 #include "ipcprobe.h"
 #include "sys/shared_area.h"
 #include "ui/headless.h"
+#include "wire/shared_areas.h"
 
 namespace probetest {
 

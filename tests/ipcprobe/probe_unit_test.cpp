@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/program_file.h"
 #include "probe_fixture.h"
 #include "support/child_process.h"
+#include "wire/program_file.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "area_peek_client.h"
-#include "engine/shared_areas.h"
 #include "host.h"
 #include "support/test_panel/test_panel.h"
 #include "sys/shared_area.h"
+#include "wire/shared_areas.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include "engine/program_records.h"
-#include "engine/shared_areas.h"
 #include "panels/concorde/concorde_geometry.h"
 #include "scenario.h"
 #include "sim_dir_fixture.h"
 #include "sys/library.h"
 #include "sys/shared_area.h"
+#include "wire/program_records.h"
+#include "wire/shared_areas.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "engine/program_records.h"
 #include "panels/concorde/concorde_geometry.h"
 #include "panels/dis2/dis2_geometry.h"
 #include "sim_dir_fixture.h"
 #include "sys/library.h"
+#include "wire/program_records.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "engine/shared_areas.h"
 #include "panels/learjet/learjet_geometry.h"
 #include "sim_dir_fixture.h"
 #include "sys/shared_area.h"
+#include "wire/shared_areas.h"
 
 namespace {
 

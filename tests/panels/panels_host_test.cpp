@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/shared_areas.h"
 #include "host.h"
 #include "panels/v124/v1_geometry.h"
 #include "panels/v124/v2_geometry.h"
@@ -23,6 +22,7 @@
 #include "sim_dir_fixture.h"
 #include "support/exported_symbols.h"
 #include "sys/shared_area.h"
+#include "wire/shared_areas.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/shared_areas.h"
 #include "flight_summary.h"
 #include "host.h"
 #include "panels/kln90b/kln90b_geometry.h"
@@ -20,6 +19,7 @@
 #include "scenario.h"
 #include "sys/shared_area.h"
 #include "tests/panels/sim_dir_fixture.h"
+#include "wire/shared_areas.h"
 
 namespace {
 

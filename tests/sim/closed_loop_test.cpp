@@ -8,11 +8,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/shared_areas.h"
 #include "flight_summary.h"
 #include "host.h"
 #include "scenario.h"
 #include "sys/shared_area.h"
+#include "wire/shared_areas.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "engine/program_file.h"
 #include "sys/text_codec.h"
+#include "wire/program_file.h"
 
 namespace dtb {
 

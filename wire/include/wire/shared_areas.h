@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/program_records.h"
+#include "wire/program_records.h"
 
 constexpr const char kComAreaName[] = "TERVANE_COM_IPC_11";
 constexpr const char kPgrAreaName[] = "TERVANE_PGR_IPC_11";

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <system_error>
 
-#include "engine/program_file.h"
 #include "sys/numeric.h"
+#include "wire/program_file.h"
 
 constexpr int kMaxLongitudeDegrees = 180;
 constexpr int kMaxLatitudeDegrees = 90;

@@ -5,7 +5,7 @@
 // Files are opened in binary mode and line ends are handled here: the reader takes
 // CR LF and a lone LF alike, the writer writes CR LF, as the original platform's
 // text mode did on both sides.
-#include "engine/program_file.h"
+#include "wire/program_file.h"
 
 #include <cstring>
 #include <string>

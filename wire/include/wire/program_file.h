@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/program_records.h"
+#include "wire/program_records.h"
 
 // Status codes of the reader and the parser.
 enum ProgramStatus : int {
