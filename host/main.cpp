@@ -77,7 +77,7 @@ static int RunScenarioFile(const std::string& scenarioPath, const std::string& s
     bridge = std::make_unique<host::flightgear::Bridge>(panel.Sim(), *flightgear);
     bridge->SetStatusObserver(PrintStatus);
     host::flightgear::ConnectKeyEvents(panel, *bridge);
-    options.pace = host::flightgear::HeadlessPace(*bridge, &stopRequested);
+    options.pace = host::flightgear::HeadlessPace(*bridge, &stopRequested, PrintStatus);
     PrintStatus(bridge->StatusLine());
   }
   uint64_t run = host::RunScenario(panel, scenario, options);

@@ -73,14 +73,28 @@ void Bridge::Accept(const std::string& line, double now) {
     return;
   }
   ++counts_.good;
+  MeasureSpeedUp(sample, now);
   Pace(sample);
   ApplySample(sample, sim_);
   bool first = !latest_;
   latest_ = std::move(sample);
   Settle(now);
   ShowPending();
+  if (first) Tell("FlightGear connected");
   // Commands given before FlightGear was heard from go out with its first line.
   if (first && AnyPending()) SendCommand(now);
+}
+
+void Bridge::MeasureSpeedUp(const Sample& sample, double now) {
+  static constexpr double kSpanSeconds = 3.0;
+  if (!latest_ || sample.simTime < markSim_) {
+    markWall_ = now;
+    markSim_ = sample.simTime;
+  } else if (now - markWall_ >= kSpanSeconds) {
+    speedUp_ = (sample.simTime - markSim_) / (now - markWall_);
+    markWall_ = now;
+    markSim_ = sample.simTime;
+  }
 }
 
 void Bridge::Pace(const Sample& sample) {
@@ -223,9 +237,9 @@ std::string Bridge::StatusLine() const {
   }
   const Sample& s = *latest_;
   std::snprintf(text, sizeof text,
-                "FlightGear%s: sim time %.1f s%s, %.0f kt true, %s; %llu packets, %llu refused, "
-                "%llu late",
-                lost_ ? " LOST" : "", s.simTime, s.frozen ? " (paused)" : "", s.trueKt,
+                "FlightGear%s: sim time %.1f s (x%.1f)%s, %.0f kt true, %s; %llu packets, "
+                "%llu refused, %llu late",
+                lost_ ? " LOST" : "", s.simTime, speedUp_, s.frozen ? " (paused)" : "", s.trueKt,
                 s.onGround ? "on the ground" : "in the air",
                 static_cast<unsigned long long>(counts_.good),
                 static_cast<unsigned long long>(counts_.RefusedTotal()),

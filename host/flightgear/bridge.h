@@ -75,6 +75,8 @@ class Bridge {
   const BridgeCounts& Counts() const { return counts_; }
   uint16_t ListenPort() const { return link_.ListenPort(); }
   const AircraftMapping& Aircraft() const { return *aircraft_; }
+  // Simulated seconds per real second over the last few seconds (1 before that).
+  double SpeedUp() const { return speedUp_; }
   // One line for a status bar: waiting, lost, or what FlightGear sends now.
   std::string StatusLine() const;
 
@@ -93,6 +95,7 @@ class Bridge {
   };
 
   void Accept(const std::string& line, double now);
+  void MeasureSpeedUp(const Sample& sample, double now);
   void Pace(const Sample& sample);
   void CheckSilence(double now);
   void Settle(double now);  // drops confirmed and expired commands
@@ -108,6 +111,8 @@ class Bridge {
   BridgeCounts counts_;
   std::optional<Sample> latest_;
   double lastLineAt_ = 0;
+  double speedUp_ = 1.0;
+  double markWall_ = 0, markSim_ = 0;  // where the speed-up is measured from
   bool lost_ = false;
   // Pacing: updates owed since the first good line.
   double anchorSimTime_ = 0;

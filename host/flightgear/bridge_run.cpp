@@ -22,16 +22,24 @@ void ConnectKeyEvents(Host& host, Bridge& bridge) {
   });
 }
 
-std::function<bool()> HeadlessPace(Bridge& bridge, const volatile int* stop) {
-  return [&bridge, stop] {
-    bridge.Poll(SteadySeconds());
-    while (bridge.DueUpdates() == 0) {
+std::function<bool()> HeadlessPace(Bridge& bridge, const volatile int* stop,
+                                   std::function<void(const std::string&)> progress,
+                                   double progressEverySeconds) {
+  double lastProgress = SteadySeconds();
+  return [&bridge, stop, progress, progressEverySeconds, lastProgress]() mutable {
+    for (;;) {
+      double now = SteadySeconds();
+      bridge.Poll(now);
+      if (progress && now - lastProgress >= progressEverySeconds) {
+        progress(bridge.StatusLine());
+        lastProgress = now;
+      }
       if (stop && *stop) return false;
+      if (bridge.DueUpdates() > 0) break;
       bridge.Wait(50);
-      bridge.Poll(SteadySeconds());
     }
     bridge.TakeUpdate();
-    return !(stop && *stop);
+    return true;
   };
 }
 

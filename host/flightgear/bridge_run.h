@@ -23,8 +23,11 @@ double SteadySeconds();
 void ConnectKeyEvents(Host& host, Bridge& bridge);
 
 // The pace of a headless run (RunOptions::pace): polls the bridge until an update
-// is due; false once `*stop` is set.
-std::function<bool()> HeadlessPace(Bridge& bridge, const volatile int* stop);
+// is due; false once `*stop` is set. The bridge's status line goes to `progress`
+// every `progressEverySeconds` of real time.
+std::function<bool()> HeadlessPace(Bridge& bridge, const volatile int* stop,
+                                   std::function<void(const std::string&)> progress,
+                                   double progressEverySeconds = 15.0);
 
 // Writes Protocol/<name>.xml for every aircraft of the mapping table into
 // `folder`, the folder fgfs is given with its data option. Returns the files.

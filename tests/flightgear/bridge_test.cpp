@@ -127,16 +127,17 @@ TEST_F(BridgeTest, SilenceIsReportedOnceAndClearsWhenLinesReturn) {
   bridge_->Poll(102.1);
   EXPECT_TRUE(bridge_->Lost());
   bridge_->Poll(105.0);
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0].rfind("FlightGear lost", 0), 0u) << messages_[0];
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[0], "FlightGear connected");
+  EXPECT_EQ(messages_[1].rfind("FlightGear lost", 0), 0u) << messages_[1];
   EXPECT_NE(bridge_->StatusLine().find("LOST"), std::string::npos);
   // The last values are held meanwhile.
   EXPECT_NEAR(sim_.Latitude(), 64.0, 1e-9);
   peer_->aircraft.simTime += 0.1;
   Exchange(106.0);
   EXPECT_FALSE(bridge_->Lost());
-  ASSERT_EQ(messages_.size(), 2u);
-  EXPECT_EQ(messages_[1], "FlightGear back");
+  ASSERT_EQ(messages_.size(), 3u);
+  EXPECT_EQ(messages_[2], "FlightGear back");
   EXPECT_EQ(bridge_->StatusLine().find("LOST"), std::string::npos);
 }
 
