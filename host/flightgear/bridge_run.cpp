@@ -66,7 +66,7 @@ std::string FgfsStartOptions(const Scenario& s) {
   char text[400];
   std::snprintf(text, sizeof text,
                 "--lat=%.6f\n--lon=%.6f\n--heading=%.1f\n--altitude=%.0f\n--vc=%.0f\n--in-air\n"
-                "--wind=%.0f@%.0f\n",
+                "--prop:/sim/presets/running=true\n--wind=%.0f@%.0f\n",
                 a.latitude, a.longitude, a.trueHeading, a.altitude, a.trueAirspeed, a.windFrom,
                 a.windKnots);
   return text;

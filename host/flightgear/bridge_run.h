@@ -35,7 +35,8 @@ std::vector<std::string> WriteProtocolFiles(const std::string& folder);
 
 // fgfs options that start the scenario's aircraft where the scenario starts it:
 // position, true heading, altitude, airspeed (taken as calibrated, close enough
-// low down), wind; one option per line.
+// low down), wind, engines running (an aircraft started in the air otherwise
+// glides with its engine stopped); one option per line.
 std::string FgfsStartOptions(const Scenario& scenario);
 
 // The bridge's counts in one line, for the end of a run.

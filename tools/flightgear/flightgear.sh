@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Flies Tervane's GPS units in FlightGear: starts fgfs with the bridge's protocol
+# files at a scenario's start position, runs tervane-sim with --flightgear, and
+# stops both (by process id) on exit. Called by ./tervane after it has installed
+# FlightGear and built the optimised tree.
+#
+#   flightgear.sh fly [SCENARIO_OR_PANEL]   the panel window beside FlightGear's
+#   flightgear.sh check                     headless check near Keflavik, figures printed
+#
+# Work files (protocol files, a simulator directory with the Keflavik program,
+# logs) go to .cache/flightgear.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+sim="$root/build/release/sim"
+work="$root/.cache/flightgear"
+fgfs=/usr/games/fgfs
+listen_port=${TERVANE_FG_LISTEN:-5501}
+send_port=${TERVANE_FG_SEND:-5502}
+property_port=${TERVANE_FG_PROPERTIES:-5503}
+mode=${1:-fly}
+[ $# -gt 0 ] && shift
+
+pids=()
+# Stops what this script started: politely, then for good after 10 s.
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for _ in $(seq 100); do
+    local alive=0
+    for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    [ "$alive" -eq 0 ] && return 0
+    sleep 0.1
+  done
+  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# A simulator directory of its own: the built modules and data manager, with the
+# Keflavik program as the GPS memory file until the pilot saves another.
+mkdir -p "$work/sim" "$work/logs"
+for entry in Gauges TervData.so libtervane_platform.so IpcProbe TERVANE/FS98dtb Scenarios Panels; do
+  mkdir -p "$(dirname "$work/sim/$entry")"
+  [ -e "$sim/$entry" ] && ln -sfn "$sim/$entry" "$work/sim/$entry"
+done
+mkdir -p "$work/sim/TERVANE/Programs"
+[ -f "$work/sim/TERVANE.dat" ] || cp "$root/data/flightgear/bikf-program.dat" "$work/sim/TERVANE.dat"
+"$sim/tervane-sim" flightgear-protocol "$work/data" >/dev/null
+
+# A display: the one given, else a virtual one (fgfs aborts without a display).
+start_xvfb() {
+  local n
+  for n in $(seq 90 99); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1600x900x24 -nolisten tcp >"$work/logs/xvfb.log" 2>&1 &
+    pids+=($!)
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
+  done
+  echo "flightgear: could not start Xvfb" >&2
+  exit 1
+}
+
+# fgfs with the bridge's two channels; $1 = scenario, the rest are extra options.
+start_fgfs() {
+  local scenario=$1; shift
+  mapfile -t position < <("$sim/tervane-sim" flightgear-start "$scenario")
+  # Under Xvfb fgfs trips over a D-Bus assertion unless warnings are not fatal.
+  DBUS_FATAL_WARNINGS=0 "$fgfs" --data="$work/data" --aircraft=c172p "${position[@]}" \
+    --disable-sound --disable-terrasync --disable-real-weather-fetch \
+    --generic=socket,out,18,127.0.0.1,"$listen_port",udp,tervane-c172p \
+    --generic=socket,in,18,127.0.0.1,"$send_port",udp,tervane-c172p \
+    --telnet="$property_port" \
+    "$@" >"$work/logs/fgfs.log" 2>&1 &
+  pids+=($!)
+  fgfs_pid=$!
+  fgfs_started=$(date +%s.%N)
+}
+
+# Rendering masked off: with software GL and rendering on, simulated time runs at a
+# fraction of real time.
+headless_options=(--geometry=160x120 --prop:/sim/rendering/draw-mask/terrain=false
+  --prop:/sim/rendering/draw-mask/models=false --prop:/sim/rendering/draw-mask/aircraft=false
+  --prop:/sim/rendering/draw-mask/clouds=false --prop:/sim/frame-rate-throttle-hz=20)
+
+case "$mode" in
+  fly)
+    scenario=${1:-$root/data/flightgear/bikf-panel.json}
+    [ -n "${DISPLAY:-}" ] || start_xvfb
+    start_fgfs "$scenario" --geometry=1024x768
+    echo "flightgear: fgfs started (pid $fgfs_pid, log $work/logs/fgfs.log); the panel waits for its first packet"
+    "$sim/tervane-sim" fly "$scenario" --gui --flightgear --sim-dir "$work/sim" \
+      --fg-listen "$listen_port" --fg-send "$send_port"
+    ;;
+  check)
+    scenario="$root/data/scenarios/flightgear-bikf.json"
+    start_xvfb
+    export LP_NUM_THREADS=0
+    : >"$work/logs/status.txt"
+    start_fgfs "$scenario" "${headless_options[@]}"
+    echo "flightgear-check: fgfs started (pid $fgfs_pid), rendering masked off"
+    # fgfs sets /sim/speed-up back to 1 while it starts (--speed has no effect), so
+    # the check sets it through fgfs's property server once simulated time runs,
+    # after the c172p's engine start (a few seconds of its own timers) is over.
+    (
+      for _ in $(seq 240); do
+        grep -q "FlightGear connected" "$work/logs/status.txt" 2>/dev/null && break
+        sleep 0.5
+      done
+      sleep 15
+      if exec 3<>"/dev/tcp/127.0.0.1/$property_port"; then
+        printf 'set /sim/speed-up 8\r\nquit\r\n' >&3
+        echo "flightgear-check: speed-up 8 set through fgfs's property server" >&2
+      fi
+    ) &
+    pids+=($!)
+    out="$work/logs/check.txt"
+    # Stamps the bridge's status lines with the seconds since fgfs started.
+    # The check's unit publishes its shared areas in a /dev/shm of its own when it
+    # can (as root), so a test run or a simulator elsewhere on the machine never
+    # meets it there.
+    private_shm=()
+    if [ "$(id -u)" -eq 0 ] && unshare --mount --propagation private true 2>/dev/null; then
+      private_shm=(unshare --mount --propagation private sh -c
+        'mount -t tmpfs -o mode=1777,size=64m tervane-shm /dev/shm && exec "$@"' check)
+    fi
+    timeout 900 "${private_shm[@]}" "$sim/tervane-sim" run "$scenario" --flightgear --sim-dir "$work/sim" \
+      --fg-listen "$listen_port" --fg-send "$send_port" >"$out" 2> >(
+      while IFS= read -r line; do
+        awk -v now="$(date +%s.%N)" -v t0="$fgfs_started" -v line="$line" \
+          'BEGIN { printf "%6.1f s  %s\n", now - t0, line }'
+      done | tee "$work/logs/status.txt" >&2) &
+    run_pid=$!
+    pids+=($run_pid)
+    # fgfs's CPU and memory while the flight runs, sampled every 5 s.
+    : >"$work/logs/fgfs-usage.txt"
+    while kill -0 "$run_pid" 2>/dev/null; do
+      ps -o %cpu=,rss= -p "$fgfs_pid" >>"$work/logs/fgfs-usage.txt" 2>/dev/null || true
+      sleep 5
+    done
+    status=0
+    wait "$run_pid" || status=$?
+    finished=$(date +%s.%N)
+    sed -n '/^Flight summary/,$p' "$out"
+    grep '^FlightGear:' "$out" || true
+    # ps gives the CPU share over the process's whole life; the last sample is the flight's.
+    awk 'NF == 2 { cpu = $1; rss = $2 > rss ? $2 : rss; n++ }
+         END { if (n) printf "fgfs: %.0f %% of one core since its start (ps), %.1f GB resident at most\n", cpu, rss / 1048576 }' \
+      "$work/logs/fgfs-usage.txt"
+    printf 'flightgear-check: %.0f s from starting fgfs to the end of the flight\n' \
+      "$(awk -v a="$finished" -v b="$fgfs_started" 'BEGIN { print a - b }')"
+    if [ "$status" -ne 0 ]; then
+      echo "flightgear-check: FAILED: tervane-sim ended with status $status (see $out)" >&2
+      exit 1
+    fi
+    # Every waypoint within 0.5 nm, and the unit arrived (its pause ended the run).
+    if ! grep -q '^  arrived' "$out"; then
+      echo "flightgear-check: FAILED: the unit did not arrive" >&2
+      exit 1
+    fi
+    far=$(awk '/closest approach/ { on = 1; next } on && $NF ~ /\)$/ && $3 + 0 > 0.5 { print $2 " " $3 " nm" }' "$out")
+    if [ -n "$far" ]; then
+      echo "flightgear-check: FAILED: farther than 0.5 nm from: $far" >&2
+      exit 1
+    fi
+    echo "flightgear-check: passed"
+    ;;
+  *)
+    echo "flightgear: unknown mode '$mode' (fly or check)" >&2
+    exit 2
+    ;;
+esac
