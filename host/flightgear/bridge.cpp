@@ -116,7 +116,9 @@ void Bridge::Pace(const Sample& sample) {
 }
 
 void Bridge::CheckSilence(double now) {
-  if (lost_ || lastLineAt_ == 0 || now - lastLineAt_ < settings_.lostAfterSeconds) return;
+  // Before the first good line FlightGear is still loading (its lines stop for
+  // seconds then): the status says "waiting", not "lost".
+  if (lost_ || !latest_ || now - lastLineAt_ < settings_.lostAfterSeconds) return;
   lost_ = true;
   char message[96];
   std::snprintf(message, sizeof message,

@@ -141,8 +141,10 @@ TEST_F(BridgeTest, SilenceIsReportedOnceAndClearsWhenLinesReturn) {
   EXPECT_EQ(bridge_->StatusLine().find("LOST"), std::string::npos);
 }
 
-TEST_F(BridgeTest, NeverLostBeforeTheFirstLine) {
+TEST_F(BridgeTest, NeverLostBeforeTheFirstGoodLine) {
   bridge_->Poll(0.0);
+  peer_->SendLine(FormatSample(Sample{}, *FindAircraft("c172p")));  // before the start
+  bridge_->Poll(1.0);
   bridge_->Poll(60.0);
   EXPECT_FALSE(bridge_->Lost());
   EXPECT_TRUE(messages_.empty());

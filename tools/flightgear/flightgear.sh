@@ -86,11 +86,29 @@ headless_options=(--geometry=160x120 --prop:/sim/rendering/draw-mask/terrain=fal
 case "$mode" in
   fly)
     scenario=${1:-$root/data/flightgear/bikf-panel.json}
-    [ -n "${DISPLAY:-}" ] || start_xvfb
-    start_fgfs "$scenario" --geometry=1024x768
+    # Extra fgfs options from the environment, e.g. TERVANE_FG_OPTIONS=--timeofday=noon.
+    read -r -a extra <<<"${TERVANE_FG_OPTIONS:-}"
+    if [ -z "${DISPLAY:-}" ]; then
+      start_xvfb
+      # fgfs 2020.3 on Xvfb's software GL crashes drawing terrain and scenery
+      # models; the cockpit and the sky still draw.
+      extra+=(--prop:/sim/rendering/draw-mask/terrain=false
+        --prop:/sim/rendering/draw-mask/models=false --prop:/sim/rendering/draw-mask/clouds=false)
+    fi
+    start_fgfs "$scenario" --geometry=1024x768 "${extra[@]}"
     echo "flightgear: fgfs started (pid $fgfs_pid, log $work/logs/fgfs.log); the panel waits for its first packet"
     "$sim/tervane-sim" fly "$scenario" --gui --flightgear --sim-dir "$work/sim" \
-      --fg-listen "$listen_port" --fg-send "$send_port"
+      --fg-listen "$listen_port" --fg-send "$send_port" &
+    panel_pid=$!
+    pids+=($panel_pid)
+    # The panel ends with its window; FlightGear ending ends the panel too.
+    while kill -0 "$panel_pid" 2>/dev/null; do
+      if ! kill -0 "$fgfs_pid" 2>/dev/null; then
+        echo "flightgear: fgfs ended (log: $work/logs/fgfs.log); closing the panel" >&2
+        break
+      fi
+      sleep 1
+    done
     ;;
   check)
     scenario="$root/data/scenarios/flightgear-bikf.json"
