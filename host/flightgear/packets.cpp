@@ -189,6 +189,11 @@ Verdict ParseSample(std::string_view line, const AircraftMapping& aircraft, Samp
     if (value[i] < fields[i].lo || value[i] > fields[i].hi) return Verdict::kOutOfRange;
   }
   if (!IsTransponderCode(value[kTransponder])) return Verdict::kOutOfRange;
+  // Without a master switch both lock fields read the one mode property, so
+  // FlightGear sends the same text twice; different texts are not its line.
+  if (fields[kEngaged].type == FieldType::kString &&
+      fields[kEngaged].node == fields[kHeadingHold].node && text[kEngaged] != text[kHeadingHold])
+    return Verdict::kOutOfRange;
 
   Sample s;
   s.simTime = value[kSimTime];

@@ -121,6 +121,10 @@ TEST(FlightGearPackets, AStringModeAutopilotReadsItsLateralMode) {
   s.headingModeText = "";
   ASSERT_EQ(ParseSample(FormatSample(s, Generic()), Generic(), &read), Verdict::kGood);
   EXPECT_FALSE(read.engaged);
+  // Both fields read the one mode property: different texts are not FlightGear's.
+  std::string twoModes = FormatSample(s, Generic());
+  twoModes.replace(twoModes.rfind(",,"), 2, ",wing-leveler,");
+  EXPECT_EQ(ParseSample(twoModes, Generic(), &read), Verdict::kOutOfRange) << twoModes;
   // A mode with a control character is not something FlightGear sends.
   std::string bad = FormatSample(s, Generic());
   bad.insert(bad.size() - 1, "\x01");
