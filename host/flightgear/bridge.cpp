@@ -39,6 +39,7 @@ void Bridge::Poll(double now) {
   std::string line;
   bool oversized = false;
   while (link_.Receive(&line, kMaxLineBytes, &oversized)) {
+    Heard(now);
     if (oversized) {
       ++counts_.refused[size_t(Verdict::kTooLong)];
       continue;
@@ -50,15 +51,18 @@ void Bridge::Poll(double now) {
   if (AnyPending() && now - lastSentAt_ >= settings_.resendEverySeconds) SendCommand(now);
 }
 
-void Bridge::Accept(const std::string& line, double now) {
-  Sample sample;
-  Verdict verdict = ParseSample(line, *aircraft_, &sample);
-  // Any line FlightGear could have sent shows it is alive, even a refused one.
+// Any datagram shows FlightGear is alive, even one that is refused.
+void Bridge::Heard(double now) {
   lastLineAt_ = now;
   if (lost_) {
     lost_ = false;
     Tell("FlightGear back");
   }
+}
+
+void Bridge::Accept(const std::string& line, double now) {
+  Sample sample;
+  Verdict verdict = ParseSample(line, *aircraft_, &sample);
   if (verdict == Verdict::kNotStarted) {
     ++counts_.notStarted;
     return;

@@ -94,6 +94,7 @@ class Bridge {
     double since = 0;
   };
 
+  void Heard(double now);
   void Accept(const std::string& line, double now);
   void MeasureSpeedUp(const Sample& sample, double now);
   void Pace(const Sample& sample);
