@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <utility>
 
 #include "gui/panel_window.h"
 #include "host.h"
@@ -64,6 +66,32 @@ TEST(PanelWindow, UpdatesStandStillWhileAGaugeRoutineBlocks) {
   uint64_t after = panel.UpdateCount();
   window.Tick();
   EXPECT_EQ(panel.UpdateCount(), after + 1);  // and runs again once the routine returned
+}
+
+}  // namespace
+
+namespace {
+
+// Paced from outside (the FlightGear bridge): each tick runs the updates that are
+// due, none when none are, and the side panel shows the source's status; the
+// flight model stays off, since the aircraft comes from elsewhere.
+TEST(PanelWindow, ExternalPaceRunsTheDueUpdatesAndShowsItsStatus) {
+  host::Host panel(TEST_SIM_DIR);
+  panel.Load("TEST_RECORDER.gau");
+  int due = 3;
+  host::ExternalPace pace;
+  pace.updatesDue = [&] { return std::exchange(due, 0); };
+  pace.status = [] { return QString("FlightGear: sim time 1.0 s"); };
+  host::PanelWindow window(panel, 1.0, &pace);
+  window.Tick();
+  EXPECT_EQ(panel.UpdateCount(), 3u);
+  window.Tick();
+  EXPECT_EQ(panel.UpdateCount(), 3u);
+  EXPECT_EQ(panel.Flight(), nullptr);
+  bool shown = false;
+  for (QLabel* label : window.findChildren<QLabel*>())
+    shown |= label->text() == "FlightGear: sim time 1.0 s";
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace
