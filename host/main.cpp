@@ -82,7 +82,7 @@ static int RunScenarioFile(const std::string& scenarioPath, const std::string& s
   }
   uint64_t run = host::RunScenario(panel, scenario, options);
   if (!quiet) std::cout << host::DescribeScreens(panel);
-  if (bridge) std::cout << host::flightgear::CountsReport(*bridge) << "\n";
+  if (bridge && !quiet) std::cout << host::flightgear::CountsReport(*bridge) << "\n";
   if (!quiet && scenario.summary) std::cout << summary.Report(panel);
   panel.KillAll();
   if (!quiet) {

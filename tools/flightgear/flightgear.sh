@@ -65,6 +65,10 @@ start_xvfb() {
 start_fgfs() {
   local scenario=$1; shift
   mapfile -t position < <("$sim/tervane-sim" flightgear-start "$scenario")
+  if [ ${#position[@]} -eq 0 ]; then
+    echo "flightgear: $scenario gives no start position (it needs an \"aircraft\")" >&2
+    exit 1
+  fi
   # Under Xvfb fgfs trips over a D-Bus assertion unless warnings are not fatal.
   DBUS_FATAL_WARNINGS=0 "$fgfs" --data="$work/data" --aircraft=c172p "${position[@]}" \
     --disable-sound --disable-terrasync --disable-real-weather-fetch \
