@@ -3,21 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "angles.h"
+
 namespace host {
 
 static constexpr double kPi = 3.14159265358979323846;
 static constexpr double kRad = kPi / 180.0;
 static constexpr double kMachScale = 20480.0;  // the Mach variable's unit is 1/20480
 
-static double Wrap360(double degrees) {
-  double d = std::fmod(degrees, 360.0);
-  return d < 0 ? d + 360.0 : d;
-}
-
 // Speed of sound in knots at a temperature in degrees Celsius, the way the gauges
 // derive true airspeed from Mach.
 static double SoundSpeedKnots(double celsius) {
   return (327.74411 + 0.6031 * celsius) * kKnotsPerMetrePerSecond;
+}
+
+double MachWordForTrueAirspeed(double knots, double celsius) {
+  double sound = SoundSpeedKnots(celsius);
+  return sound > 0 ? knots / sound * kMachScale : 0.0;
 }
 
 void FlightModel::SetWind(const Wind& wind) {
@@ -35,8 +37,7 @@ void FlightModel::SetTrueHeading(double degrees) {
 }
 
 void FlightModel::SetTrueAirspeed(double knots) {
-  double sound = SoundSpeedKnots(sim_.Get(kTokenOutsideAirTemperature));
-  sim_.Set(kTokenMach, sound > 0 ? knots / sound * kMachScale : 0.0);
+  sim_.Set(kTokenMach, MachWordForTrueAirspeed(knots, sim_.Get(kTokenOutsideAirTemperature)));
 }
 
 double FlightModel::TrueAirspeed() const {

@@ -52,6 +52,11 @@ class FlightModel {
   double trueHeading_ = 0.0;
 };
 
+// The Mach word (Mach x 20480) for a true airspeed in knots at a temperature in
+// degrees Celsius, by the rule the gauges read it back with: true airspeed =
+// (327.74411 + 0.6031 OAT) m/s x word / 20480.
+double MachWordForTrueAirspeed(double knots, double celsius);
+
 // Great-circle destination from (lat, lon) along `bearing` for `distanceNm`, degrees.
 void GreatCircleStep(double lat, double lon, double bearing, double distanceNm, double* outLat,
                      double* outLon);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "angles.h"
+
 namespace host {
 
 static constexpr double kDegreesPerRadian = 57.29577951308232;
@@ -26,11 +28,6 @@ double Gauge::NeedleAngle(size_t index) const {
   const ElementState* s = StateOf(e);
   if (!e || !s || e->kind != kNeedleElement) return 0.0;
   return NeedleAngleFor(*reinterpret_cast<const NeedleElement*>(e), s->needleValue);
-}
-
-static double Wrap360(double degrees) {
-  double d = std::fmod(degrees, 360.0);
-  return d < 0 ? d + 360.0 : d;
 }
 
 // Angle from the pivot toward a scale point, degrees counter-clockwise with y up.

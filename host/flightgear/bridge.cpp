@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "angles.h"
 #include "conversions.h"
 #include "sim_state.h"
 
@@ -137,7 +138,7 @@ void Bridge::Tell(const std::string& message) {
 }
 
 static bool SameAngle(double a, double b) {
-  double d = std::fabs(Normalized360(a) - Normalized360(b));
+  double d = std::fabs(Wrap360(a) - Wrap360(b));
   return std::min(d, 360.0 - d) < 0.05;
 }
 
@@ -196,7 +197,7 @@ void Bridge::OnKeyEvent(uint32_t eventId, uint32_t value, double now) {
       ask(headingHold_, true);
       break;
     case kEventHeadingBugSet:
-      ask(headingBug_, Normalized360(double(int32_t(value))));
+      ask(headingBug_, Wrap360(double(int32_t(value))));
       break;
     case kEventTransponderSet:
       if (std::optional<int> code = TransponderCode(value))
@@ -226,7 +227,7 @@ void Bridge::SendCommand(double now) {
     c.headingLock = headingHold_.value && hold ? aircraft_->headingMode : s.headingModeText;
   else
     c.headingLock = hold ? "1" : "0";
-  c.headingBug = headingBug_.value ? *headingBug_.value : Normalized360(s.headingBug);
+  c.headingBug = headingBug_.value ? *headingBug_.value : Wrap360(s.headingBug);
   c.transponder = transponder_.value ? *transponder_.value : s.transponder;
   c.frozen = frozen_.value ? *frozen_.value : s.frozen;
   link_.Send(FormatCommand(c, *aircraft_));

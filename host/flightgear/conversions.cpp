@@ -3,27 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "angles.h"
+#include "flight_model.h"
 #include "sim_state.h"
 
 namespace host::flightgear {
 
-static constexpr double kKnotsPerMetrePerSecond = 1.94384449244;
 static constexpr double kMetresPerFoot = 0.3048;
 
-double Normalized360(double degrees) {
-  double d = std::fmod(degrees, 360.0);
-  if (d < 0) d += 360.0;
-  return d >= 360.0 ? 0.0 : d;
-}
-
-double HostVariation(double variationEast) { return Normalized360(variationEast); }
+double HostVariation(double variationEast) { return Wrap360(variationEast); }
 
 double KnotsToMetresPerSecond(double knots) { return knots / kKnotsPerMetrePerSecond; }
-
-double MachWordForTrueAirspeed(double trueKnots, double temperatureC) {
-  double speedOfSoundUnits = 327.74411 + 0.6031 * temperatureC;  // the units' own rule
-  return KnotsToMetresPerSecond(trueKnots) * 20480.0 / speedOfSoundUnits;
-}
 
 double AirVelocityNorth(double windFromNorthFps) { return -windFromNorthFps * kMetresPerFoot; }
 double AirVelocityEast(double windFromEastFps) { return -windFromEastFps * kMetresPerFoot; }
@@ -53,7 +43,7 @@ void ApplySample(const Sample& s, SimState& sim) {
   sim.SetLatitude(s.latitude);
   sim.SetLongitude(s.longitude);
   sim.Set(kTokenAltitude, s.altitudeFt);
-  sim.Set(kTokenHeading, Normalized360(s.headingMagnetic));
+  sim.Set(kTokenHeading, Wrap360(s.headingMagnetic));
   sim.Set(kTokenMagneticVariation, HostVariation(s.variationEast));
   sim.Set(kTokenIndicatedAirspeed, s.indicatedKt);
   sim.Set(kTokenOutsideAirTemperature, s.temperatureC);
@@ -63,7 +53,7 @@ void ApplySample(const Sample& s, SimState& sim) {
   sim.Set(kTokenWindNorth, AirVelocityNorth(s.windFromNorthFps));
   sim.Set(kTokenWindEast, AirVelocityEast(s.windFromEastFps));
   if (std::optional<uint32_t> bcd = TransponderBcd(s.transponder)) sim.SetTransponder(*bcd);
-  sim.Set(kTokenHeadingBug, Normalized360(s.headingBug));
+  sim.Set(kTokenHeadingBug, Wrap360(s.headingBug));
   sim.Set(kTokenAutopilotEngaged, s.engaged ? 1.0 : 0.0);
   sim.Set(kTokenHeadingHold, s.headingHold ? 1.0 : 0.0);
   sim.SetPaused(s.frozen);

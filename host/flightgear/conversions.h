@@ -17,10 +17,6 @@ namespace host::flightgear {
 // subtracted from true.
 double HostVariation(double variationEast);
 
-// The Mach word (Mach x 20480) that makes the units' true airspeed, which they
-// compute as (327.74411 + 0.6031 OAT) m/s x word / 20480, equal `trueKnots`.
-double MachWordForTrueAirspeed(double trueKnots, double temperatureC);
-
 // The air's velocity (where the air goes, m/s) from FlightGear's wind components
 // (where the wind comes from, ft/s).
 double AirVelocityNorth(double windFromNorthFps);
@@ -32,9 +28,6 @@ double KnotsToMetresPerSecond(double knots);
 // as four BCD digits (0x7000). Codes with a digit above 7 have no counterpart.
 std::optional<uint32_t> TransponderBcd(int code);
 std::optional<int> TransponderCode(uint32_t bcd);
-
-// Degrees into 0 to below 360.
-double Normalized360(double degrees);
 
 // Writes every variable a sample carries into the simulator, pause included.
 void ApplySample(const Sample& sample, SimState& sim);
