@@ -59,7 +59,7 @@ QImage DrawFace() {
   p.fillRect(ToRect(kOverlay), kScreen);
   p.setFont(LabelFont(9));
   for (int i = 0; i < kControlCount; ++i) {
-    const ControlBox& c = kControls[i];
+    const ControlGeometry& c = kControls[i];
     QRect r = ToRect(c.box);
     if (i == kGpsOnKnob) {
       DrawKnob(p, r);

@@ -44,7 +44,7 @@ QImage DrawFace() {
   font.setBold(true);
   font.setPixelSize(10);
   p.setFont(font);
-  for (const KeyBox& k : kKeys) {
+  for (const ControlGeometry& k : kKeys) {
     if (k.label) {
       DrawKey(p, ToRect(k.box), k.label, kKeyFace, kKeyText);
       continue;

@@ -3,10 +3,12 @@
 // framing the panel's own rectangles between the gauge entry and the end entries.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
 #include "engine/engine.h"
+#include "panels/kit/panel_geometry.h"
 #include "panels/kit/record_builders.h"
 
 // The module's header: its gauge name and declared width from the module's traits,
@@ -33,4 +35,36 @@ constexpr std::array<MouseRect, N + 3> FramedMouseList(const std::array<MouseRec
   list[N + 1] = MouseEntry(kMouseGaugeClose);
   list[N + 2] = MouseEntry(kMouseListEnd);
   return list;
+}
+
+// A button over `box` that runs `routine`, with the host showing `cursor` over it.
+constexpr MouseRect ButtonOver(const Box& box, MouseRoutine routine, int32_t cursor) {
+  return Button({.x = box.x,
+                 .y = box.y,
+                 .width = box.width,
+                 .height = box.height,
+                 .routine = routine,
+                 .cursor = cursor});
+}
+
+// The framed mouse list of a unit with its own face: one button per control, in
+// order, each running its routine.
+template <size_t N>
+constexpr std::array<MouseRect, N + 3> FramedControls(const ControlGeometry (&controls)[N],
+                                                      const MouseRoutine (&routines)[N]) {
+  std::array<MouseRect, N> buttons{};
+  for (size_t i = 0; i < N; ++i)
+    buttons[i] = ButtonOver(controls[i].box, routines[i], controls[i].cursor);
+  return FramedMouseList(buttons);
+}
+
+// The host installs and registers a module's mouse list by its address, so the
+// module keeps an array of its own, filled from the constant table when the module
+// is loaded, before any gauge routine can run:
+//   MouseRect mouseRects[N];
+//   [[maybe_unused]] static const bool mouseRectsFilled = FillMouseList(mouseRects, kMouseRects);
+template <size_t N>
+bool FillMouseList(MouseRect (&list)[N], const std::array<MouseRect, N>& table) {
+  std::copy(table.begin(), table.end(), list);
+  return true;
 }

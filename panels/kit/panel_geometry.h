@@ -121,6 +121,14 @@ struct FieldGeometry {
   uint32_t background = kFieldBackground;
 };
 
+// A control of a unit with its own face (V3, KLN 90B): where it is, the cursor
+// the host shows over it, and the label the artwork prints (null for none).
+struct ControlGeometry {
+  Box box;
+  int32_t cursor;
+  const char* label;
+};
+
 struct ButtonGeometry {
   ButtonRole role;
   Box box;

@@ -6,7 +6,6 @@
 // Element order: the face is the head; its children are the overlay (in the
 // modules that have one, kHasPowerOverlay), then the fields in table order. Rectangle order: gauge
 // entry, the buttons in table order, end entry, terminating entry.
-#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -160,12 +159,7 @@ constexpr StringElement FieldRecord(const FieldGeometry& f) {
 }
 
 constexpr MouseRect ButtonRecord(const ButtonGeometry& b) {
-  return Button({.x = b.box.x,
-                 .y = b.box.y,
-                 .width = b.box.width,
-                 .height = b.box.height,
-                 .routine = ButtonRoutineFor(b.role),
-                 .cursor = ButtonCursorFor(b.role)});
+  return ButtonOver(b.box, ButtonRoutineFor(b.role), ButtonCursorFor(b.role));
 }
 
 template <size_t... I>
@@ -220,11 +214,7 @@ static GaugeElement* headCell = &headElement.base;
 
 constinit const std::array<StringElement*, kFieldRoleCount> panelFields = MakePanelFields();
 
-// The host installs and registers this list by its address, so it is an array of
-// the module's own; filled from the constant table when the module is loaded,
-// before any gauge routine can run.
 MouseRect mouseRects[kButtonCount + 3];
-[[maybe_unused]] static const bool mouseRectsFilled =
-    (std::copy(kMouseRects.begin(), kMouseRects.end(), mouseRects), true);
+[[maybe_unused]] static const bool mouseRectsFilled = FillMouseList(mouseRects, kMouseRects);
 
 GaugeHeader gaugeHeader = EngineGaugeHeader(&headCell);

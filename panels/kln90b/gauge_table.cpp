@@ -4,7 +4,6 @@
 // eleven control rectangles between the gauge entry and the end entries. The unit
 // starts switched off: the overlay starts visible, and the install hides both
 // lamps (HideLampsAtInstall).
-#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -64,28 +63,13 @@ constexpr StringElement FieldRecord(int index) {
                     .source = index == kWindNotice ? StatusSourceValue : nullptr});
 }
 
-constexpr MouseRect ControlRecord(int index) {
-  const ControlBox& c = kControls[index];
-  return Button({.x = c.box.x,
-                 .y = c.box.y,
-                 .width = c.box.width,
-                 .height = c.box.height,
-                 .routine = kControlRoutines[index],
-                 .cursor = c.cursor});
-}
-
 template <size_t... I>
 constexpr std::array<StringElement, kFieldCount> MakeFields(std::index_sequence<I...>) {
   return {FieldRecord(int(I))...};
 }
 
-template <size_t... I>
-constexpr std::array<MouseRect, kControlCount + 3> MakeMouseRects(std::index_sequence<I...>) {
-  return FramedMouseList(std::array<MouseRect, kControlCount>{ControlRecord(int(I))...});
-}
-
 constexpr std::array<MouseRect, kControlCount + 3> kMouseRects =
-    MakeMouseRects(std::make_index_sequence<kControlCount>());
+    FramedControls(kControls, kControlRoutines);
 
 constexpr ImageElement Picture(int32_t bitmap, const Box& at, uint32_t flags) {
   return Image({.bitmap = bitmap, .x = at.x, .y = at.y, .flags = flags, .header = &gaugeHeader});
@@ -134,10 +118,7 @@ static GaugeElement* headCell = &headElement.base;
 
 constinit const std::array<StringElement*, kFieldRoleCount> panelFields = MakePanelFields();
 
-// The host installs and registers this list by its address: an array of the
-// module's own, filled from the constant table when the module is loaded.
 MouseRect mouseRects[kControlCount + 3];
-[[maybe_unused]] static const bool mouseRectsFilled =
-    (std::copy(kMouseRects.begin(), kMouseRects.end(), mouseRects), true);
+[[maybe_unused]] static const bool mouseRectsFilled = FillMouseList(mouseRects, kMouseRects);
 
 GaugeHeader gaugeHeader = EngineGaugeHeader(&headCell);

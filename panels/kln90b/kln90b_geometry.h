@@ -65,13 +65,7 @@ enum Control : int {
   kControlCount
 };
 
-struct ControlBox {
-  Box box;
-  int32_t cursor;
-  const char* label;  // printed on the face
-};
-
-constexpr ControlBox kControls[kControlCount] = {
+constexpr ControlGeometry kControls[kControlCount] = {
     {{445, 17, 16, 16}, kCursorButton, "GPS ON"}, {{375, 133, 28, 16}, kCursorButton, "ENT"},
     {{89, 133, 28, 16}, kCursorButton, "MSG"},    {{163, 133, 28, 16}, kCursorButton, "ALT"},
     {{312, 133, 28, 16}, kCursorButton, "CLR"},   {{31, 112, 28, 16}, kCursorButton, "MODE"},
@@ -83,7 +77,7 @@ constexpr ControlBox kControls[kControlCount] = {
 constexpr bool PartsOnFace() {
   for (const TextBox& f : kFields)
     if (!f.box.Inside(kFaceWidth, kFaceHeight)) return false;
-  for (const ControlBox& c : kControls)
+  for (const ControlGeometry& c : kControls)
     if (!c.box.Inside(kFaceWidth, kFaceHeight)) return false;
   for (const Box& b : {kSeparator, kOverlay, kEntLamp, kGpsOnLamp})
     if (!b.Inside(kFaceWidth, kFaceHeight)) return false;

@@ -2,7 +2,6 @@
 // the eight text fields, then the lit AP key; fourteen key rectangles between the
 // gauge entry and the end entries. The V3 unit has no power-failure overlay: the
 // face stays drawn during a failure and the fields are empty.
-#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -59,28 +58,12 @@ constexpr StringElement FieldRecord(int index) {
                     .source = index == kStatus ? StatusSourceValue : nullptr});
 }
 
-constexpr MouseRect KeyRecord(int index) {
-  const KeyBox& k = kKeys[index];
-  return Button({.x = k.box.x,
-                 .y = k.box.y,
-                 .width = k.box.width,
-                 .height = k.box.height,
-                 .routine = kKeyRoutines[index],
-                 .cursor = k.cursor});
-}
-
 template <size_t... I>
 constexpr std::array<StringElement, kFieldCount> MakeFields(std::index_sequence<I...>) {
   return {FieldRecord(int(I))...};
 }
 
-template <size_t... I>
-constexpr std::array<MouseRect, kKeyCount + 3> MakeMouseRects(std::index_sequence<I...>) {
-  return FramedMouseList(std::array<MouseRect, kKeyCount>{KeyRecord(int(I))...});
-}
-
-constexpr std::array<MouseRect, kKeyCount + 3> kMouseRects =
-    MakeMouseRects(std::make_index_sequence<kKeyCount>());
+constexpr std::array<MouseRect, kKeyCount + 3> kMouseRects = FramedControls(kKeys, kKeyRoutines);
 
 }  // namespace
 
@@ -126,10 +109,7 @@ static GaugeElement* headCell = &headElement.base;
 
 constinit const std::array<StringElement*, kFieldRoleCount> panelFields = MakePanelFields();
 
-// The host installs and registers this list by its address: an array of the
-// module's own, filled from the constant table when the module is loaded.
 MouseRect mouseRects[kKeyCount + 3];
-[[maybe_unused]] static const bool mouseRectsFilled =
-    (std::copy(kMouseRects.begin(), kMouseRects.end(), mouseRects), true);
+[[maybe_unused]] static const bool mouseRectsFilled = FillMouseList(mouseRects, kMouseRects);
 
 GaugeHeader gaugeHeader = EngineGaugeHeader(&headCell);

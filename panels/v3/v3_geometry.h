@@ -61,13 +61,8 @@ enum Key : int {
   kKeyCount
 };
 
-struct KeyBox {
-  Box box;
-  int32_t cursor;
-  const char* label;  // printed on the face; the knob has none
-};
-
-constexpr KeyBox kKeys[kKeyCount] = {
+// The knob has no label.
+constexpr ControlGeometry kKeys[kKeyCount] = {
     {{382, 105, 28, 16}, kCursorButton, "AP"},  {{400, 49, 28, 16}, kCursorButton, "HDG"},
     {{400, 73, 28, 16}, kCursorButton, "SPD"},  {{16, 102, 28, 16}, kCursorButton, "0"},
     {{62, 102, 28, 16}, kCursorButton, "1"},    {{109, 102, 28, 16}, kCursorButton, "2"},
@@ -88,7 +83,7 @@ constexpr Box kWindowBox = {400, 4, 88, 38};
 constexpr bool FieldsOnFace() {
   for (const TextBox& f : kFields)
     if (!f.box.Inside(kFaceWidth, kFaceHeight)) return false;
-  for (const KeyBox& k : kKeys)
+  for (const ControlGeometry& k : kKeys)
     if (!k.box.Inside(kFaceWidth, kFaceHeight)) return false;
   return kApLamp.Inside(kFaceWidth, kFaceHeight);
 }

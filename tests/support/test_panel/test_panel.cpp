@@ -157,15 +157,14 @@ void ApplyUnitPower() { ++calls.applyUnitPower; }
 void HideLampsAtInstall() { ++calls.hideLampsAtInstall; }
 #endif
 
-constexpr uint32_t kGreen = 0x0000FF00, kBackground = 0x00080808;
-
+// Fields in the kit's green on its field background.
 static constexpr StringElement Field(int32_t y, ValueRoutine routine, uint32_t token = 0) {
   return TextField({.x = 10,
                     .y = y,
                     .width = 180,
                     .height = 8,
                     .colour = kGreen,
-                    .background = kBackground,
+                    .background = kFieldBackground,
                     .highlight = 0,
                     .maxChars = 40,
                     .text = routine,
