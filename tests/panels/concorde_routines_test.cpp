@@ -14,29 +14,14 @@ using ConcordeTest = RoutineTest;
 constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00;
 
 TEST_F(ConcordeTest, StatusTexts) {
-  struct Case {
-    const char* what;
-    int32_t coupled, windCorrected, windWarning, blink;
-    const char* text;
-    uint32_t colour;
-  };
-  const Case cases[] = {
+  const StatusRow rows[] = {
       {"standby", 0, 1, 1, 1, " STBY ", kRed},
       {"coupled", 1, 0, 0, 0, "  ON  ", kGreen},
       {"coupled with wind", 1, 1, 0, 1, "ON WND", kGreen},
       {"wind warning, on phase", 1, 1, 1, 1, "ON WND", kRed},
       {"wind warning, off phase", 1, 1, 1, 0, "ON WND", kGreen},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    gps.headingCoupled = c.coupled;
-    gps.windCorrected = c.windCorrected;
-    gps.windWarning = c.windWarning;
-    gps.blinkPhase = c.blink;
-    StatusText(0.0);
-    EXPECT_EQ(Text(kStatusField), c.text);
-    EXPECT_EQ(Colour(kStatusField), c.colour);
-  }
+  ExpectStatusRows(rows);
 }
 
 TEST_F(ConcordeTest, ArrivalActionInCapitalsAndUnchangedOutsideItsRange) {

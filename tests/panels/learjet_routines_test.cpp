@@ -80,29 +80,14 @@ TEST_F(LearJetTest, SpeedEtaAndDistance) {
 }
 
 TEST_F(LearJetTest, StatusShowsWindOnlyWhileCoupled) {
-  struct Case {
-    const char* what;
-    int32_t coupled, windCorrected, windWarning, blink;
-    const char* text;
-    uint32_t colour;
-  };
-  const Case cases[] = {
+  const StatusRow rows[] = {
       {"standby", 0, 1, 0, 0, "    ", kStatusColour},
       {"coupled, no wind", 1, 0, 0, 0, "    ", kStatusColour},
       {"coupled with wind", 1, 1, 0, 1, "WIND", kStatusColour},
       {"wind warning, on phase", 1, 1, 1, 1, "WIND", kFieldBackground},
       {"wind warning, off phase", 1, 1, 1, 0, "WIND", kStatusColour},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    gps.headingCoupled = c.coupled;
-    gps.windCorrected = c.windCorrected;
-    gps.windWarning = c.windWarning;
-    gps.blinkPhase = c.blink;
-    StatusText(0.0);
-    EXPECT_EQ(Text(kStatusField), c.text);
-    EXPECT_EQ(Colour(kStatusField), c.colour);
-  }
+  ExpectStatusRows(rows);
 }
 
 TEST_F(LearJetTest, LabelsAndLegends) {

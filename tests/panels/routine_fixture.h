@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,29 @@ class RoutineTest : public PanelRoutineFixture {
 
   static std::string Text(FieldRole role) { return panelFields[role]->textBuffer; }
   static uint32_t Colour(FieldRole role) { return panelFields[role]->textColour; }
+
+  // One row of a status table: the coupling and wind flags, the blink phase, and
+  // what the status field then shows.
+  struct StatusRow {
+    const char* what;
+    int32_t coupled, windCorrected, windWarning, blink;
+    const char* text;
+    uint32_t colour;
+  };
+
+  // Sets each row's flags, runs the panel's StatusText and checks the field.
+  static void ExpectStatusRows(std::span<const StatusRow> rows) {
+    for (const StatusRow& row : rows) {
+      SCOPED_TRACE(row.what);
+      gps.headingCoupled = row.coupled;
+      gps.windCorrected = row.windCorrected;
+      gps.windWarning = row.windWarning;
+      gps.blinkPhase = row.blink;
+      StatusText(0.0);
+      EXPECT_EQ(Text(kStatusField), row.text);
+      EXPECT_EQ(Colour(kStatusField), row.colour);
+    }
+  }
 };
 
 inline GeoCoord Coord(char hemisphere, int degrees, double decimalMinutes) {

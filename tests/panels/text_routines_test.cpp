@@ -148,25 +148,14 @@ TEST_F(TextTest, EtaAndDistance) {
 }
 
 TEST_F(TextTest, StatusAndArrivalAction) {
-  struct Case {
-    int32_t coupled, windCorrected, windWarning, blink;
-    const char* text;
-    uint32_t colour;
+  const StatusRow rows[] = {
+      {"standby", 0, 1, 1, 1, "STANDBY", kRed},
+      {"coupled", 1, 0, 0, 0, "ACTIVE", kGreen},
+      {"coupled with wind", 1, 1, 0, 1, "ACTIVE WND", kGreen},
+      {"wind warning, off phase", 1, 1, 1, 0, "ACTIVE WND", kGreen},
+      {"wind warning, on phase", 1, 1, 1, 1, "ACTIVE WND", kRed},
   };
-  const Case cases[] = {
-      {0, 1, 1, 1, "STANDBY", kRed},      {1, 0, 0, 0, "ACTIVE", kGreen},
-      {1, 1, 0, 1, "ACTIVE WND", kGreen}, {1, 1, 1, 0, "ACTIVE WND", kGreen},
-      {1, 1, 1, 1, "ACTIVE WND", kRed},
-  };
-  for (const Case& c : cases) {
-    gps.headingCoupled = c.coupled;
-    gps.windCorrected = c.windCorrected;
-    gps.windWarning = c.windWarning;
-    gps.blinkPhase = c.blink;
-    StatusText(0.0);
-    EXPECT_EQ(Text(kStatusField), c.text);
-    EXPECT_EQ(Colour(kStatusField), c.colour) << c.text;
-  }
+  ExpectStatusRows(rows);
   const char* actions[] = {"Of", "Ps", "Ci", ""};
   for (int32_t action = 0; action < 4; ++action) {
     gps.arrivalAction = action;
