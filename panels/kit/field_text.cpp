@@ -59,4 +59,19 @@ void WriteAircraftCoordinate(StringElement* field, const GeoCoord& coord, CoordF
   if (char* out = FieldBuffer(field, &size)) FormatCoordinate(out, size, coord, form, coordDecimal);
 }
 
+void ShowPositionLine(StringElement* field, bool latitude, bool waypointInstead) {
+  if (field) {
+    if (latitude)
+      ConvertLatitude(field->sources[0]);
+    else
+      ConvertLongitude(field->sources[0]);
+  }
+  if (waypointInstead)
+    WriteWaypointCoordinate(field, latitude);
+  else if (latitude)
+    WriteAircraftCoordinate(field, gps.presentLat, CoordForm::kShort);
+  else
+    WriteAircraftCoordinate(field, gps.presentLon, CoordForm::kLong);
+}
+
 void ShowNewTexts() { Services()->InitElements(&headElement.base); }

@@ -35,3 +35,9 @@ void WriteWaypointCoordinate(StringElement* field, bool latitude);
 
 // An aircraft coordinate in `form`, in the format coordDecimal selects.
 void WriteAircraftCoordinate(StringElement* field, const GeoCoord& coord, CoordForm form);
+
+// A present-position line: converts the simulator's value the field's record
+// points at, whatever the line then shows, so the navigation and COM_AREA keep
+// following the aircraft; then shows the aircraft (latitude in the short form,
+// longitude in the long form) or, when `waypointInstead`, the active waypoint.
+void ShowPositionLine(StringElement* field, bool latitude, bool waypointInstead);

@@ -146,22 +146,14 @@ double CouplingLegendText(double value) {
 double PresentLatText(double value) {
   StringElement* field = panelFields[kPresentLatField];
   if (BlankWhilePowerFailed(field)) return value;
-  if (field) ConvertLatitude(field->sources[0]);
-  if (showWaypointPosition)
-    WriteWaypointCoordinate(field, true);
-  else
-    WriteAircraftCoordinate(field, gps.presentLat, CoordForm::kShort);
+  ShowPositionLine(field, true, showWaypointPosition);
   return value;
 }
 
 double PresentLonText(double value) {
   StringElement* field = panelFields[kPresentLonField];
   if (BlankWhilePowerFailed(field)) return value;
-  if (field) ConvertLongitude(field->sources[0]);
-  if (showWaypointPosition)
-    WriteWaypointCoordinate(field, false);
-  else
-    WriteAircraftCoordinate(field, gps.presentLon, CoordForm::kLong);
+  ShowPositionLine(field, false, showWaypointPosition);
   return value;
 }
 

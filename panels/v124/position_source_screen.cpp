@@ -15,31 +15,22 @@ void RefreshScreen() {
   ShowNewTexts();
 }
 
-// Shows the active leg's coordinate instead when the pilot chose so.
-static bool ShowWaypointInstead(StringElement* field, bool latitude) {
-  if (!showWaypointPosition) {
-    SetColour(field, kLightGrey);
-    return false;
-  }
-  SetColour(field, kYellow);
-  WriteWaypointCoordinate(field, latitude);
-  return true;
+// The aircraft in light grey, the active waypoint (when the pilot chose so) in yellow.
+static void ShowAircraftOrWaypoint(StringElement* field, bool latitude) {
+  SetColour(field, showWaypointPosition ? kYellow : kLightGrey);
+  ShowPositionLine(field, latitude, showWaypointPosition);
 }
 
 double PresentLatText(double value) {
   StringElement* field = panelFields[kPresentLatField];
   if (BlankWhilePowerFailed(field)) return value;
-  if (field) ConvertLatitude(field->sources[0]);
-  if (!ShowWaypointInstead(field, true))
-    WriteAircraftCoordinate(field, gps.presentLat, CoordForm::kShort);
+  ShowAircraftOrWaypoint(field, true);
   return value;
 }
 
 double PresentLonText(double value) {
   StringElement* field = panelFields[kPresentLonField];
   if (BlankWhilePowerFailed(field)) return value;
-  if (field) ConvertLongitude(field->sources[0]);
-  if (!ShowWaypointInstead(field, false))
-    WriteAircraftCoordinate(field, gps.presentLon, CoordForm::kLong);
+  ShowAircraftOrWaypoint(field, false);
   return value;
 }

@@ -99,33 +99,23 @@ double DistanceText(double value) {
 }
 
 // The position lines: the aircraft in red, or after key 4 the active waypoint in
-// yellow. The aircraft position is converted either way, so COM_AREA keeps
-// following the aircraft.
-static bool ShowWaypointInstead(StringElement* field, bool latitude) {
-  if (!showWaypointPosition) {
-    SetColour(field, kRed);
-    return false;
-  }
-  SetColour(field, kYellow);
-  WriteWaypointCoordinate(field, latitude);
-  return true;
+// yellow (the aircraft position is converted either way).
+static void ShowAircraftOrWaypoint(StringElement* field, bool latitude) {
+  SetColour(field, showWaypointPosition ? kYellow : kRed);
+  ShowPositionLine(field, latitude, showWaypointPosition);
 }
 
 double PresentLatText(double value) {
   StringElement* field = panelFields[kPresentLatField];
   if (BlankWhilePowerFailed(field)) return value;
-  ConvertLatitude(field->sources[0]);
-  if (!ShowWaypointInstead(field, true))
-    WriteAircraftCoordinate(field, gps.presentLat, CoordForm::kShort);
+  ShowAircraftOrWaypoint(field, true);
   return value;
 }
 
 double PresentLonText(double value) {
   StringElement* field = panelFields[kPresentLonField];
   if (BlankWhilePowerFailed(field)) return value;
-  ConvertLongitude(field->sources[0]);
-  if (!ShowWaypointInstead(field, false))
-    WriteAircraftCoordinate(field, gps.presentLon, CoordForm::kLong);
+  ShowAircraftOrWaypoint(field, false);
   return value;
 }
 

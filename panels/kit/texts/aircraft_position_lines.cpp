@@ -7,15 +7,13 @@
 double PresentLatText(double value) {
   StringElement* field = panelFields[kPresentLatField];
   if (BlankWhilePowerFailed(field)) return value;
-  if (field) ConvertLatitude(field->sources[0]);
-  WriteAircraftCoordinate(field, gps.presentLat, CoordForm::kShort);
+  ShowPositionLine(field, true, false);
   return value;
 }
 
 double PresentLonText(double value) {
   StringElement* field = panelFields[kPresentLonField];
   if (BlankWhilePowerFailed(field)) return value;
-  if (field) ConvertLongitude(field->sources[0]);
-  WriteAircraftCoordinate(field, gps.presentLon, CoordForm::kLong);
+  ShowPositionLine(field, false, false);
   return value;
 }
