@@ -8,9 +8,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "host.h"
+#include "scenario.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +38,36 @@ class SimDirTest : public ::testing::Test {
 
   void WriteProgram(const std::string& text) {
     std::ofstream(dir_ / "TERVANE.dat", std::ios::binary | std::ios::trunc) << text;
+  }
+
+  // Runs a tour scenario twice, each time in a fresh host with its snapshots in a
+  // folder of their own, and `checkUnits` on each run's host at its end; expects
+  // `snapshotCount` snapshots, each written and the same bytes both times.
+  void ExpectReproducibleTour(const char* scenarioPath, size_t snapshotCount,
+                              const std::function<void(host::Host&)>& checkUnits) {
+    host::Scenario tour = host::LoadScenario(scenarioPath);
+    std::vector<std::string> snapshots;
+    for (const host::ScenarioAction& a : tour.timeline)
+      if (!a.snapshot.empty()) snapshots.push_back(a.snapshot);
+    ASSERT_EQ(snapshots.size(), snapshotCount);
+    for (const char* run : {"first", "second"}) {
+      fs::create_directory(dir_ / run);
+      host::Host panel(dir_.string());
+      host::RunOptions options;
+      options.snapshotDir = (dir_ / run).string();
+      host::RunScenario(panel, tour, options);
+      SCOPED_TRACE(run);
+      checkUnits(panel);
+    }
+    auto bytes = [](const fs::path& file) {
+      std::ifstream in(file, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const std::string& name : snapshots) {
+      std::string first = bytes(dir_ / "first" / name);
+      EXPECT_FALSE(first.empty()) << name;
+      EXPECT_EQ(first, bytes(dir_ / "second" / name)) << name;
+    }
   }
 
   testsupport::TempFolder folder_{"tervane-panels"};

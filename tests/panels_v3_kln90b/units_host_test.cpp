@@ -257,26 +257,11 @@ TEST_F(UnitsInHost, Kln90bOffRecordKnobAndReload) {
   sys::CloseSharedArea(com);
 }
 
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The tour scenario with the sample GPS memory file: its snapshots come out the
 // same on every run, and the units end where its clicks put them.
 TEST_F(UnitsInHost, TourScenarioIsReproducible) {
   fs::copy_file(SAMPLE_GPS_MEMORY, dir_ / "TERVANE.dat", fs::copy_options::overwrite_existing);
-  host::Scenario tour = host::LoadScenario(TOUR_SCENARIO);
-  std::vector<std::string> snapshots;
-  for (const host::ScenarioAction& a : tour.timeline)
-    if (!a.snapshot.empty()) snapshots.push_back(a.snapshot);
-  ASSERT_EQ(snapshots.size(), 6u);
-  auto run = [&](const fs::path& out) {
-    fs::create_directory(out);
-    host::Host panel(dir_.string());
-    host::RunOptions options;
-    options.snapshotDir = out.string();
-    host::RunScenario(panel, tour, options);
+  ExpectReproducibleTour(TOUR_SCENARIO, 6, [](host::Host& panel) {
     host::Gauge* unitV3 = panel.FindGauge("TERVANE-V3.gau");
     host::Gauge* unitKln = panel.FindGauge("TERVANE-KLN90B.gau");
     ASSERT_TRUE(unitV3 && unitKln);
@@ -289,14 +274,7 @@ TEST_F(UnitsInHost, TourScenarioIsReproducible) {
     EXPECT_TRUE(unitKln->Hidden(kln::kEntLampElement));
     EXPECT_TRUE(unitKln->Hidden(kln::kGpsOnLampElement));
     EXPECT_EQ(unitKln->ShownText(kln::Element(kln::kHeading)).substr(0, 3), "WHG");
-  };
-  run(dir_ / "first");
-  run(dir_ / "second");
-  for (const std::string& name : snapshots) {
-    std::string first = Bytes(dir_ / "first" / name);
-    EXPECT_FALSE(first.empty()) << name;
-    EXPECT_EQ(first, Bytes(dir_ / "second" / name)) << name;
-  }
+  });
 }
 
 // Each unit flies the sample program coupled (London to Munich, six legs, with a
