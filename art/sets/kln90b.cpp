@@ -9,9 +9,12 @@
 #include <QPainter>
 
 #include "art.h"
+#include "box_rect.h"
 #include "panels/kln90b/kln90b_geometry.h"
 
 namespace {
+
+using art::ToRect;
 
 using namespace kln90b_geometry;
 
@@ -21,8 +24,6 @@ const QColor kScreen(8, 8, 8);
 const QColor kKeyFace(70, 72, 76);
 const QColor kKeyText(230, 230, 220);
 const QColor kLampGreen(40, 230, 60);
-
-QRect ToRect(const Box& b) { return QRect(b.x, b.y, b.width, b.height); }
 
 QFont LabelFont(int pixels) {
   QFont font("Liberation Sans");

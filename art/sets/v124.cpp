@@ -8,16 +8,17 @@
 #include <QPainter>
 
 #include "art.h"
+#include "box_rect.h"
 #include "panels/v124/v1_geometry.h"
 #include "panels/v124/v2_geometry.h"
 #include "panels/v124/v4_geometry.h"
 
 namespace {
 
+using art::ToRect;
+
 const QColor kLabelGreen(0, 209, 118);
 const QColor kScreenDark(4, 4, 4);
-
-QRect ToRect(const Box& b) { return QRect(b.x, b.y, b.width, b.height); }
 
 QImage DrawFace(const PanelGeometry& g) {
   const FaceGeometry& f = g.face;

@@ -6,9 +6,12 @@
 #include <QPainter>
 
 #include "art.h"
+#include "box_rect.h"
 #include "panels/v3/v3_geometry.h"
 
 namespace {
+
+using art::ToRect;
 
 using namespace v3_geometry;
 
@@ -18,8 +21,6 @@ const QColor kDark(8, 8, 8);
 const QColor kKeyFace(34, 35, 38);
 const QColor kKeyText(225, 225, 215);
 const QColor kLitKey(60, 200, 70);
-
-QRect ToRect(const Box& b) { return QRect(b.x, b.y, b.width, b.height); }
 
 void DrawKey(QPainter& p, const QRect& r, const char* label, QColor face, QColor text) {
   p.setPen(QPen(kBezelEdge, 1));
