@@ -96,3 +96,11 @@ int32_t PreviousLeg(int32_t, int32_t);
 
 // Makes the texts the routines just wrote visible: InitElements on the head.
 void ShowNewTexts();
+
+// Shows or hides an image (a lamp, an overlay) through its hidden flag.
+inline void ShowImage(ImageElement& image, bool shown) {
+  if (shown)
+    image.base.flags &= ~kElementHidden;
+  else
+    image.base.flags |= kElementHidden;
+}

@@ -148,10 +148,7 @@ double ArrivalActionText(double value) {
 // The wind notice's source; it also lights the ENT lamp while coupled, whether the
 // unit works or not.
 double StatusSourceValue(ModuleVar*) {
-  if (gps.headingCoupled)
-    entLamp.base.flags &= ~kElementHidden;
-  else
-    entLamp.base.flags |= kElementHidden;
+  ShowImage(entLamp, gps.headingCoupled != 0);
   return gps.headingCoupled ? 1.0 : 0.0;
 }
 

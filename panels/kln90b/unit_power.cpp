@@ -5,31 +5,24 @@
 // its last heading. Also the MODE knob and left CRSR, whose gates are the unit's.
 #include "panels/kln90b/kln90b_panel.h"
 
-static void Show(ImageElement& image, bool shown) {
-  if (shown)
-    image.base.flags &= ~kElementHidden;
-  else
-    image.base.flags |= kElementHidden;
-}
-
 void HideLampsAtInstall() {
-  Show(entLamp, false);
-  Show(gpsOnLamp, false);
+  ShowImage(entLamp, false);
+  ShowImage(gpsOnLamp, false);
 }
 
 void ApplyUnitPower() {
   if (UnitWorking()) {
-    Show(overlay, false);
-    Show(gpsOnLamp, true);
+    ShowImage(overlay, false);
+    ShowImage(gpsOnLamp, true);
     RefreshScreen();
     return;
   }
   if (gps.headingCoupled) {
     gps.headingCoupled = 0;
-    Show(entLamp, false);
+    ShowImage(entLamp, false);
   }
-  Show(overlay, true);
-  Show(gpsOnLamp, false);
+  ShowImage(overlay, true);
+  ShowImage(gpsOnLamp, false);
   ShowNewTexts();
 }
 

@@ -136,10 +136,7 @@ double StatusText(double value) {
 // power failure the lamp keeps its last state and the record its last value.
 double StatusSourceValue(ModuleVar* binding) {
   if (gps.powerFailed) return binding ? binding->value.real : 0.0;
-  if (gps.headingCoupled)
-    apLamp.base.flags &= ~kElementHidden;
-  else
-    apLamp.base.flags |= kElementHidden;
+  ShowImage(apLamp, gps.headingCoupled != 0);
   return gps.headingCoupled ? 1.0 : 0.0;
 }
 
