@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "conversions.h"
+
 namespace host::flightgear {
 
 namespace {
@@ -43,14 +45,6 @@ FieldType LockType(const AircraftMapping& a, const std::string& node) {
 }
 
 const char* LockFormat(FieldType type) { return type == FieldType::kString ? "%s" : "%d"; }
-
-bool IsTransponderCode(double code) {
-  // Four octal digits written in decimal: 0000 to 7777, no digit above 7.
-  int value = int(code);
-  for (int i = 0; i < 4; ++i, value /= 10)
-    if (value % 10 > 7) return false;
-  return value == 0;
-}
 
 bool ParseNumber(std::string_view text, FieldType type, double* out) {
   const char* end = text.data() + text.size();
@@ -188,7 +182,8 @@ Verdict ParseSample(std::string_view line, const AircraftMapping& aircraft, Samp
     if (fields[i].type == FieldType::kString) continue;
     if (value[i] < fields[i].lo || value[i] > fields[i].hi) return Verdict::kOutOfRange;
   }
-  if (!IsTransponderCode(value[kTransponder])) return Verdict::kOutOfRange;
+  // Four octal digits written in decimal: no digit above 7.
+  if (!TransponderBcd(int(value[kTransponder]))) return Verdict::kOutOfRange;
   // Without a master switch both lock fields read the one mode property, so
   // FlightGear sends the same text twice; different texts are not its line.
   if (fields[kEngaged].type == FieldType::kString &&
