@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "engine/gps_state.h"
+#include "engine/panel_interface.h"
 #include "sys/shared_area.h"
 
 namespace {
@@ -62,7 +63,7 @@ void LoseArea(const AreaSlot& slot) {
   std::fprintf(stderr,
                "%s: %s (/dev/shm/%s) was damaged by another process; publishing there stops "
                "until a sound area can be opened\n",
-               kGaugeName, slot.label, slot.name);
+               gaugeHeader.name, slot.label, slot.name);
   CloseArea(slot);
   gps.areaRetryCycles = 0;  // the next cycle tries again
 }
@@ -117,9 +118,11 @@ void ReopenMissingAreas() {
   gps.areaRetryCycles = kAreaRetryCycles;
   // A reopened area gets the records as they stand; the next cycle refreshes them.
   if (comMissing && OpenArea(ComSlot()) && WriteArea(ComSlot(), 0, &gps.comImage, kComAreaBytes))
-    std::fprintf(stderr, "%s: COM_AREA (/dev/shm/%s) is now published\n", kGaugeName, kComAreaName);
+    std::fprintf(stderr, "%s: COM_AREA (/dev/shm/%s) is now published\n", gaugeHeader.name,
+                 kComAreaName);
   if (pgrMissing && OpenArea(PgrSlot()) && WriteArea(PgrSlot(), 0, gps.legs, kPgrAreaBytes))
-    std::fprintf(stderr, "%s: PGR_AREA (/dev/shm/%s) is now published\n", kGaugeName, kPgrAreaName);
+    std::fprintf(stderr, "%s: PGR_AREA (/dev/shm/%s) is now published\n", gaugeHeader.name,
+                 kPgrAreaName);
 }
 
 void ReleaseAreas() {

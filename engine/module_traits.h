@@ -1,9 +1,9 @@
 // What differs between the seven GPS gauge modules, as compile-time constants of
-// the module being built. The engine is compiled once per module; the generated
-// engine/module_config.h names the panel variant and everything below follows from
-// it. Code tests these constants with `if constexpr`; calls into routines only some
-// panels define are fenced with the TERVANE_GPS_MODEL_* macros instead, so that a
-// module never references a routine its panel lacks.
+// the unit model being built. The engine is compiled once per model and shared by
+// every module, test and benchmark of that model; the generated
+// engine/module_config.h names the model and everything below follows from it. Code tests these
+// constants with `if constexpr`; calls into routines only some panels define are fenced with the
+// TERVANE_GPS_MODEL_* macros instead, so that a module never references a routine its panel lacks.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,6 @@
 enum class GpsModel { kV1, kV2, kV3, kV4, kLearJet, kKln90b, kConcorde };
 
 constexpr GpsModel kGpsModel = GpsModel::TERVANE_GPS_MODEL_ENUMERATOR;
-constexpr const char kGaugeName[] = TERVANE_GPS_GAUGE_NAME;
 
 constexpr bool IsModel(GpsModel a) { return kGpsModel == a; }
 constexpr bool kIsV3 = IsModel(GpsModel::kV3);

@@ -2,7 +2,7 @@
 // element to the element services, the rectangle list and the gauge header to the
 // mouse services, and calls the panel's screen routines.
 //
-// The panel's gauge header carries kGaugeName, kDeclaredWidth (module_traits.h)
+// The panel's gauge header carries its gauge name, kDeclaredWidth (module_traits.h)
 // and the gauge routines of engine.h. In the V1, V2, V4 and LearJet panels the
 // head's first child is the power-failure overlay.
 #pragma once

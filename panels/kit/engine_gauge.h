@@ -11,7 +11,15 @@
 #include "panels/kit/panel_geometry.h"
 #include "panels/kit/record_builders.h"
 
-// The module's header: its gauge name and declared width from the module's traits,
+// The module's gauge file name. It is the one setting of a module that its model
+// does not fix, so it comes with the module's own sources (tervane_gps_module_config
+// defines it) rather than with the engine, which every module of the model shares.
+#ifndef TERVANE_GPS_GAUGE_NAME
+#error "TERVANE_GPS_GAUGE_NAME is not defined: build this source with tervane_gps_module_config"
+#endif
+constexpr const char kGaugeName[] = TERVANE_GPS_GAUGE_NAME;
+
+// The module's header: its gauge name, its declared width from the model's traits,
 // the engine's routines in the host's calling order.
 constexpr GaugeHeader EngineGaugeHeader(GaugeElement** headCell) {
   return Header({.name = kGaugeName,

@@ -3,13 +3,34 @@
 # the benchmarks and the fuzz targets; the first include defines it.
 include_guard(GLOBAL)
 
-# The test panel for a target that compiles the engine (tervane_engine) with its
-# own engine/module_config.h: a unit test, a benchmark, a fuzz target. Its
-# routines only count the engine's calls (testpanel::PanelCalls).
+# The test panel's source, for the modules that build it in (their own sources,
+# with their gauge name and TEST_PANEL_IN_HOST).
 add_library(tervane_test_panel INTERFACE)
 target_sources(tervane_test_panel INTERFACE ${CMAKE_CURRENT_LIST_DIR}/test_panel.cpp)
 target_include_directories(tervane_test_panel INTERFACE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(tervane_test_panel INTERFACE tervane_record_builders)
+
+# tervane_link_test_panel(<target> MODEL <model>)
+#
+# Links the engine built for <model> and the test panel into <target>, a unit
+# test, a benchmark or a fuzz target run against a recording host. Its routines
+# only count the engine's calls (testpanel::PanelCalls). The panel is compiled
+# once per model, as tervane_test_panel_<MODEL>, named TERVANE-UNIT.gau.
+set(TERVANE_TEST_PANEL_SOURCE ${CMAKE_CURRENT_LIST_DIR}/test_panel.cpp)
+function(tervane_link_test_panel target)
+  cmake_parse_arguments(T "" "MODEL" "" ${ARGN})
+  set(panel tervane_test_panel_${T_MODEL})
+  if(NOT TARGET ${panel})
+    add_library(${panel} OBJECT ${TERVANE_TEST_PANEL_SOURCE})
+    tervane_gps_module_config(${panel} MODEL ${T_MODEL} GAUGE_FILE TERVANE-UNIT.gau)
+    get_filename_component(dir ${TERVANE_TEST_PANEL_SOURCE} DIRECTORY)
+    target_include_directories(${panel} PUBLIC ${dir})
+    target_link_libraries(${panel} PRIVATE tervane_record_builders tervane_wire_headers
+      tervane_platform)
+  endif()
+  tervane_link_engine(${target} MODEL ${T_MODEL})
+  target_link_libraries(${target} PRIVATE ${panel})
+endfunction()
 
 # tervane_add_test_panel_module(<target> GAUGE_FILE <name.gau> MODEL <model>
 #                               OUTPUT_DIR <dir>)
