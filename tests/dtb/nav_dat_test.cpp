@@ -89,13 +89,13 @@ TEST(NavDat, ADmeFarFromTheVorOfItsIdentStaysADme) {
   EXPECT_EQ(dtb_test::SplitFields(result.lines[dtb::kEur][1])[1], "DME");
 }
 
-struct RefusalCase {
+struct NavDatRefusal {
   const char* what;
   std::string text;
   const char* message;  // the start of the message
 };
 
-const RefusalCase kRefusals[] = {
+const NavDatRefusal kNavDatRefusals[] = {
     {"empty", "", "n.dat:1: no version line"},
     {"no header", "810 Version\n2 1 1 0 300 25 0 AB Name\n99\n", "n.dat:1: not a nav.dat file"},
     {"JSON instead", "[{\"ident\": \"EGLL\"}]\n", "n.dat:1: not a nav.dat file"},
@@ -117,7 +117,7 @@ const RefusalCase kRefusals[] = {
 };
 
 TEST(NavDatRefusal, MalformedFilesAreRefusedNamingFileAndLine) {
-  for (const RefusalCase& c : kRefusals) {
+  for (const NavDatRefusal& c : kNavDatRefusals) {
     dtb::Conversion result;
     std::string error;
     EXPECT_FALSE(dtb::ConvertNavDat(c.text, "n.dat", &result, &error)) << c.what;
