@@ -127,17 +127,17 @@ int main(int argc, char** argv) {
     std::fputs(plan::DescribePlan(plan, tas, wind, &ok).c_str(), stdout);
     return ok ? 0 : 1;
   }
-  if (!Read(input, from, dbDir, &plan)) return 1;
-  if (plan.legs.empty()) {
-    std::fprintf(stderr, "tervane-plan: %s: no legs to load\n", input.c_str());
+  plan::Format format = ChooseFormat(input, from, "--from");
+  if (format == plan::Format::kUnknown) return 1;
+  plan::ReadOptions options;
+  options.databaseFolder = dbDir;
+  plan::Outcome outcome = plan::LoadPlanIntoGpsMemory(input, format, options, simDir, &plan);
+  PrintNotices(outcome);
+  if (!outcome.ok) {
+    std::fprintf(stderr, "tervane-plan: %s\n", outcome.error.c_str());
     return 1;
   }
   std::string path = simDir + "/" + kGpsMemoryFileName;
-  if (!WriteProgramFile(path.c_str(), plan.legs.data(), int(plan.legs.size()))) {
-    std::fprintf(stderr, "tervane-plan: %s: cannot be written; nothing was changed\n",
-                 path.c_str());
-    return 1;
-  }
   std::printf("%s: %zu legs loaded\n", path.c_str(), plan.legs.size());
   return 0;
 }

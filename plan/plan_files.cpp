@@ -278,4 +278,23 @@ Outcome WritePlanFile(const std::string& path, Format format, const Plan& plan) 
   return outcome;
 }
 
+Outcome LoadPlanIntoGpsMemory(const std::string& path, Format format, const ReadOptions& options,
+                              const std::string& simDir, Plan* plan) {
+  Plan read;
+  Outcome outcome = ReadPlanFile(path, format, options, &read);
+  if (!outcome.ok) return outcome;
+  std::string memory = simDir + "/" + kGpsMemoryFileName;
+  outcome.ok = false;
+  if (read.legs.empty()) {
+    outcome.error = path + ": no legs to load";
+  } else if (!WriteProgramFile(memory.c_str(), read.legs.data(), int(read.legs.size()))) {
+    // The data manager's own writer: a failed write leaves the old file as it was.
+    outcome.error = memory + ": cannot be written; the GPS memory file is unchanged";
+  } else {
+    outcome.ok = true;
+    *plan = std::move(read);
+  }
+  return outcome;
+}
+
 }  // namespace plan

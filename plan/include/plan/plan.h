@@ -77,4 +77,11 @@ Outcome WritePlanBytes(const Plan& plan, Format format, std::string* bytes);
 // when complete, so a failed write leaves the old file as it was.
 Outcome WritePlanFile(const std::string& path, Format format, const Plan& plan);
 
+// Reads the plan at `path` and writes its legs into the GPS memory file
+// (TERVANE.dat) of the simulator directory `simDir`, as the data manager's Load to
+// GPS does; a unit takes it when it next loads its program. A plan without legs is
+// refused and leaves the file as it was. `plan` receives the legs written.
+Outcome LoadPlanIntoGpsMemory(const std::string& path, Format format, const ReadOptions& options,
+                              const std::string& simDir, Plan* plan);
+
 }  // namespace plan
