@@ -1,6 +1,8 @@
 // The formats by name and extension, and reading and writing plan files: the
 // dispatch to each format's reader and writer, the program file through the wire
 // library's own reader and writer, and the atomic replacement of a written file.
+#include <dlfcn.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
@@ -17,6 +19,17 @@ void ReadRouteString(QIODevice& in, ReadContext& context, const std::string& dat
                      Outcome* outcome, Plan* plan);
 
 namespace {
+
+// Qt Core does not support being unloaded: the library keeps global state it never
+// frees. When the plan library sits in a module that is loaded and unloaded by
+// name (the data manager in a program without Qt of its own), Qt Core came with
+// the module and would go with it; it is kept loaded instead.
+const bool kQtCoreKept = [] {
+  Dl_info info;
+  if (dladdr(reinterpret_cast<void*>(&qVersion), &info) && info.dli_fname)
+    dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  return true;
+}();
 
 struct FormatInfo {
   Format format;
