@@ -25,7 +25,7 @@ const char kFormatsHelp[] =
     "  fms     X-Plane 11 flight plan, version 1100 (.fms)\n"
     "  fpl     Garmin flight plan v1 (.fpl)\n"
     "  route   route string, idents separated by blanks (.txt, .rte); read against the\n"
-    "          airport and navaid database files of --db-dir";
+    "          airport and navaid database files of --db-dir\n";
 
 plan::Format ChooseFormat(const std::string& path, const std::string& name, const char* what) {
   plan::Format format = name.empty() ? plan::FormatFromExtension(path) : plan::FormatFromName(name);

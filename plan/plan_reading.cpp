@@ -268,12 +268,12 @@ bool FailOnXmlError(const QXmlStreamReader& xml, ReadContext& context) {
 }
 
 std::optional<QString> ReadFieldText(QXmlStreamReader& xml, ReadContext& context) {
-  std::string element = ElementLabel(xml);
   long line = long(xml.lineNumber());
   QString text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
   if (FailOnXmlError(xml, context)) return std::nullopt;
   if (text.size() > kMaxFieldChars) {
-    context.Fail(line, element,
+    // The reader stands on the element's end, which carries its name.
+    context.Fail(line, ElementLabel(xml),
                  "text longer than " + std::to_string(kMaxFieldChars) + " characters");
     return std::nullopt;
   }

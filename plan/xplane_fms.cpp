@@ -19,7 +19,6 @@
 // Written, the end legs that look like airports are type 1 (ADEP/ADES), every
 // other leg type 28 with its ident: the program does not know whether a leg is a
 // navaid, a fix or a user point, and a type-28 point is placed by its position alone.
-#include <QRegularExpression>
 #include <QStringList>
 
 #include "plan_reading.h"
@@ -50,8 +49,7 @@ void ReadXPlaneFms(QIODevice& in, ReadContext& context) {
     }
     QString line = QString::fromUtf8(raw).trimmed();
     if (line.isEmpty()) continue;
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    QStringList fields = line.split(blanks, Qt::SkipEmptyParts);
+    QStringList fields = line.simplified().split(QChar(' '), Qt::SkipEmptyParts);
     if (stage == kLineEnds) {
       if (line != u"I" && line != u"A") {
         context.Fail(lineNumber, "", "not an X-Plane flight plan: the first line is not I or A");
