@@ -75,9 +75,9 @@ const std::string& HugeGpx() {
            "<rte><name>huge</name>\n";
     char line[128];
     for (int i = 0; i < 1'000'000; ++i) {
-      int length = std::snprintf(line, sizeof line,
-                                 "<rtept lat=\"%.6f\" lon=\"%.6f\"><name>P%06d</name></rtept>\n",
-                                 (i % 1700) / 20.0 - 42.5, (i % 3500) / 10.0 - 175.0, i);
+      int length =
+          std::snprintf(line, sizeof line, "  <rtept lat=\"%.5f\" lon=\"%.5f\"> </rtept>\n",
+                        (i % 1700) / 20.0 - 42.5, (i % 3500) / 10.0 - 175.0);
       out.write(line, length);
     }
     out << "</rte>\n</gpx>\n";
