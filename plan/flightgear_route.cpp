@@ -106,7 +106,7 @@ void ReadFlightGearRoute(QIODevice& in, ReadContext& context) {
     context.Fail(long(xml.lineNumber()), ElementLabel(xml), "root element is not <PropertyList>");
     return;
   }
-  std::optional<long> version;
+  std::optional<std::string> version;  // its text
   long versionLine = 0;
   bool routeSeen = false;
   while (xml.readNextStartElement()) {
@@ -115,12 +115,11 @@ void ReadFlightGearRoute(QIODevice& in, ReadContext& context) {
       versionLine = long(xml.lineNumber());
       std::optional<QString> text = ReadFieldText(xml, context);
       if (!text) return;
-      std::optional<double> number = ParseNumber(*text);
-      version = number ? long(*number) : -1;
+      version = text->trimmed().left(20).toStdString();
     } else if (name == u"departure" || name == u"destination") {
       if (!ReadEndpoint(xml, context)) return;
     } else if (name == u"route") {
-      if (version.value_or(1) != 2) break;  // refused below, before any leg is read
+      if (version.value_or("1") != "2") break;  // refused below, before any leg is read
       routeSeen = true;
       while (xml.readNextStartElement()) {
         if (xml.name() == u"wp") {
@@ -135,9 +134,9 @@ void ReadFlightGearRoute(QIODevice& in, ReadContext& context) {
     if (FailOnXmlError(xml, context)) return;
   }
   if (FailOnXmlError(xml, context)) return;
-  if (version.value_or(1) != 2) {
+  if (version.value_or("1") != "2") {
     context.Fail(versionLine, "<version>",
-                 version ? "version " + std::to_string(*version) + " is not read; only version 2"
+                 version ? "version " + *version + " is not read; only version 2"
                          : std::string("no version: only route files of version 2 are read"));
     return;
   }

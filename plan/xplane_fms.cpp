@@ -76,12 +76,15 @@ void ReadXPlaneFms(QIODevice& in, ReadContext& context) {
     if (!isNumber) {
       const QString& key = fields[0];
       if (key == u"NUMENR") {
-        std::optional<double> count = fields.size() == 2 ? ParseNumber(fields[1]) : std::nullopt;
-        if (!count || *count < 0 || *count != double(long(*count)) || declared >= 0) {
+        // A whole number that fits: a count of any size is compared with the lines
+        // given, never used to reserve anything.
+        bool isCount = false;
+        long count = fields.size() == 2 ? fields[1].toLong(&isCount) : -1;
+        if (!isCount || count < 0 || declared >= 0) {
           context.Fail(lineNumber, "NUMENR", declared >= 0 ? "given twice" : "not a count");
           return;
         }
-        declared = long(*count);
+        declared = count;
         declaredLine = lineNumber;
       } else if (key == u"DEPRWY" || key == u"DESRWY" || key == u"SID" || key == u"SIDTRANS" ||
                  key == u"STAR" || key == u"STARTRANS" || key == u"APP" || key == u"APPTRANS") {
