@@ -77,6 +77,10 @@ TEST(PlanRefusals, EachReaderRefusesWithFileLineElementAndReason) {
        "line 1, <rtept>: longitude is not a finite number"},
       {"not a number", Format::kGpx, "<gpx><rte><rtept lat='12,5' lon='0'/></rte></gpx>",
        "line 1, <rtept>: lat is not a number"},
+      {"endless name", Format::kGpx,
+       "<gpx><rte><rtept lat='1' lon='2'><name>" + std::string(5000, 'A') +
+           "</name></rtept></rte></gpx>",
+       "line 1, <name>: text longer than 4096 characters"},
       {"cut file", Format::kGpx, "<gpx><rte><rtept lat='1' lon='2'>",
        "line 1: the file ends inside the document"},
       {"no points", Format::kGpx, "<gpx><trk/></gpx>", "no waypoints: the file holds no plan"},
