@@ -11,9 +11,10 @@
 //       ...
 //
 // Each wp with a position is a leg. A runway leg names its runway and airport only
-// (its position is in FlightGear's own data), and airway (via) and hold legs,
-// discontinuities and vectors have none either: they are left out with a notice, as
-// are the departure's and destination's runways and procedures. Altitude and speed
+// (its position is in FlightGear's own data), and airway (via) legs,
+// discontinuities, vectors and procedure legs have none either: they are left out
+// with a notice, as are the departure's and destination's runways and procedures.
+// A basic, navaid or hold point without a position is refused. Altitude and speed
 // restrictions are ignored with a notice.
 //
 // Written back, every leg is a "basic" point with its ident and position (which
@@ -72,8 +73,12 @@ bool ReadWaypoint(QXmlStreamReader& xml, ReadContext& context) {
     // Legs FlightGear positions from its own data, or that are no point at all.
     std::string what = type.isEmpty() ? std::string("wp") : type.toStdString();
     std::string label = (icao.isEmpty() ? "" : icao.toStdString() + " ") + ident.toStdString();
-    if (type == u"runway" || type == u"via" || type == u"hold" || type == u"discontinuity" ||
-        type == u"vectors" || type == u"procedure") {
+    // Points FlightGear saves with their position must have one; every other kind
+    // (runway, via, discontinuity, vectors, heading-to-altitude and the other
+    // procedure legs) is no point of its own and is left out.
+    bool positional = type.isEmpty() || type == u"basic" || type == u"navaid" ||
+                      type == u"offset-navaid" || type == u"hold";
+    if (!positional) {
       context.Notice("line " + std::to_string(line) + ": " + what + " leg " +
                      (label.empty() ? "" : "'" + label + "' ") +
                      "left out: the file gives no position for it");
