@@ -3,23 +3,38 @@
 // GPS memory file of the start directory that the gauge reloads after the dialog.
 // The reader's failures are shown in message boxes; a write that fails is reported
 // and changes nothing, so a program is never taken for saved when it is not.
+//
+// Besides program files, Load and Save Program take the flight plans of other
+// programs (GPX, FlightGear routes, Little Navmap, X-Plane FMS, Garmin FPL, route
+// strings), chosen by the file's extension and converted by the plan library. A
+// conversion that fails shows its message and keeps the program as it was; what a
+// conversion could not carry over is shown after it.
 #include <string>
 
 #include "data_manager.h"
+#include "plan/plan.h"
+#include "sys/text_codec.h"
 #include "ui/list_view.h"
 #include "ui/message_box.h"
 #include "wire/program_file.h"
 
 static const ui::FileFilter kProgramFilters[] = {
     {"GPS Program (*.prg)", "*.prg"},
+    {"GPX (*.gpx)", "*.gpx"},
+    {"FlightGear route (*.fgfp;*.xml)", "*.fgfp;*.xml"},
+    {"Little Navmap (*.lnmpln)", "*.lnmpln"},
+    {"X-Plane 11 FMS (*.fms)", "*.fms"},
+    {"Garmin FPL (*.fpl)", "*.fpl"},
+    {"Route string (*.txt;*.rte)", "*.txt;*.rte"},
     {"All (*.*)", "*.*"},
 };
+constexpr int kProgramFilterCount = sizeof kProgramFilters / sizeof kProgramFilters[0];
 
 void SetUpFileDialog(ui::Dialog* dialog) {
   dm.fileDialog = ui::FileDialogSettings{};
   dm.fileDialog.owner = dialog;
   dm.fileDialog.filters = kProgramFilters;
-  dm.fileDialog.filterCount = 2;
+  dm.fileDialog.filterCount = kProgramFilterCount;
   dm.fileDialog.filterIndex = 1;
   dm.fileDialog.defaultExtension = "prg";
 }
@@ -73,10 +88,57 @@ static void ReportWriteFailure(ui::Dialog* dialog, const std::string& path) {
   ui::MessageBox(dialog, text.c_str(), kErrorCaption, ui::kMbOk | ui::kMbIconExclamation);
 }
 
+// The format of a chosen file other than the program file; kProgram for a program
+// file or a name whose extension no plan format claims (read as a program file, as
+// every file was before).
+static plan::Format PlanFormatOf(const std::string& path) {
+  plan::Format format = plan::FormatFromExtension(path);
+  return format == plan::Format::kUnknown ? plan::Format::kProgram : format;
+}
+
+// What a conversion could not carry over, in one information box.
+static void ShowPlanNotices(ui::Dialog* dialog, const plan::Outcome& outcome, const char* heading) {
+  if (outcome.notices.empty()) return;
+  std::string text = heading;
+  for (const std::string& notice : outcome.notices) text += "\n- " + notice;
+  ui::MessageBox(dialog, sys::Utf8ToCp1252(text).c_str(), kInfoCaption,
+                 ui::kMbOk | ui::kMbIconInformation);
+}
+
+// Loads another program's flight plan; on failure the message is shown and the
+// program, its list and its status stay as they were.
+static void LoadPlanFile(ui::Dialog* dialog, plan::Format format) {
+  plan::ReadOptions options;
+  options.databaseFolder = dm.databaseFolder;
+  plan::Plan loaded;
+  plan::Outcome outcome = plan::ReadPlanFile(dm.fileName, format, options, &loaded);
+  if (!outcome.ok) {
+    std::string text =
+        "GPS program loading fail:\n\n" + outcome.error + "\n\nThe program is unchanged.";
+    ui::MessageBox(dialog, sys::Utf8ToCp1252(text).c_str(), kErrorCaption,
+                   ui::kMbOk | ui::kMbIconExclamation);
+    return;
+  }
+  if (dm.legCount > 0) ui::ListViewDeleteAllRows(dialog, kLegList);
+  dm.legCount = int(loaded.legs.size());
+  for (int i = 0; i < dm.legCount; ++i) dm.legs[i] = loaded.legs[size_t(i)];
+  FillLegList(dialog, dm.legCount);
+  TakeOverChosenFile(dialog);
+  dm.modified = false;
+  dm.matchesGpsMemory = false;
+  UpdateProgramButtons(dialog, dm.legCount, dm.matchesGpsMemory);
+  ShowPlanNotices(dialog, outcome, "Converted; not everything could be carried over:");
+}
+
 void LoadProgram(ui::Dialog* dialog) {
   if (!ConfirmDiscard(dialog, dm.modified)) return;
   if (!ChooseProgramFile(false, "Selection of GPS Program to open",
                          ui::kFileMustExist | ui::kPathMustExist | ui::kHideReadOnly)) {
+    return;
+  }
+  plan::Format format = PlanFormatOf(dm.fileName);
+  if (format != plan::Format::kProgram) {
+    LoadPlanFile(dialog, format);
     return;
   }
   if (dm.legCount > 0) ui::ListViewDeleteAllRows(dialog, kLegList);
@@ -114,7 +176,20 @@ void SaveProgram(ui::Dialog* dialog) {
           ui::kOverwritePrompt | ui::kCreatePrompt | ui::kPathMustExist | ui::kHideReadOnly)) {
     return;
   }
-  if (!WriteProgramFile(dm.fileName.c_str(), dm.legs, dm.legCount)) {
+  plan::Format format = PlanFormatOf(dm.fileName);
+  if (format != plan::Format::kProgram) {
+    plan::Plan saved;
+    saved.legs.assign(dm.legs, dm.legs + dm.legCount);
+    plan::Outcome outcome = plan::WritePlanFile(dm.fileName, format, saved);
+    if (!outcome.ok) {
+      std::string text = "GPS program saving fail:\n\n" + outcome.error +
+                         "\n\nNothing was saved; the program is unchanged.";
+      ui::MessageBox(dialog, sys::Utf8ToCp1252(text).c_str(), kErrorCaption,
+                     ui::kMbOk | ui::kMbIconExclamation);
+      return;  // not taken over: the next dialog proposes it again
+    }
+    ShowPlanNotices(dialog, outcome, "Saved; not everything could be carried over:");
+  } else if (!WriteProgramFile(dm.fileName.c_str(), dm.legs, dm.legCount)) {
     ReportWriteFailure(dialog, dm.fileName);
     // The file is not taken over: the next dialog proposes it again.
     return;

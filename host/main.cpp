@@ -2,6 +2,7 @@
 //   tervane-sim run SCENARIO.json [--trace FILE] [--sim-dir DIR] [--snapshots DIR]
 //   tervane-sim demo [--sim-dir DIR] [--snapshots DIR]
 //   tervane-sim fly [PANEL.json] [--gui] [--scale S] [--sim-dir DIR]
+//   tervane-sim run|fly ... --plan FILE   (a flight plan loaded into TERVANE.dat first)
 //   tervane-sim run|fly ... --flightgear [--fg-aircraft NAME] [--fg-listen PORT] [--fg-send PORT]
 //   tervane-sim flightgear-protocol DIR | flightgear-start SCENARIO.json
 //   tervane-sim tokens
@@ -22,11 +23,13 @@
 #include "flight_summary.h"
 #include "gui/panel_window.h"
 #include "host.h"
+#include "plan/plan.h"
 #include "qt_backend.h"
 #include "scenario.h"
 #include "sim_state.h"
 #include "sys/paths.h"
 #include "text/printable.h"
+#include "wire/program_file.h"
 
 static volatile int stopRequested = 0;
 
@@ -100,6 +103,23 @@ static int RunScenarioFile(const std::string& scenarioPath, const std::string& s
     return 2;
   }
   return 0;
+}
+
+// Loads a flight plan of any format tervane-plan reads into the simulator
+// directory's GPS memory file, before any unit starts and loads its program. Route
+// strings are resolved against the directory's own database files.
+static void LoadPlan(const std::string& planPath, const std::string& simDir) {
+  plan::Format format = plan::FormatFromExtension(planPath);
+  if (format == plan::Format::kUnknown)
+    throw std::runtime_error(planPath + ": --plan: unknown plan format (by extension)");
+  plan::ReadOptions options;
+  options.databaseFolder = simDir + "/TERVANE/FS98dtb";
+  plan::Plan loaded;
+  plan::Outcome outcome = plan::LoadPlanIntoGpsMemory(planPath, format, options, simDir, &loaded);
+  for (const std::string& notice : outcome.notices) PrintStatus("plan: " + notice);
+  if (!outcome.ok) throw std::runtime_error(outcome.error);
+  PrintStatus("loaded " + std::to_string(loaded.legs.size()) + " legs of " + planPath + " (" +
+              plan::FormatDescription(format) + ") into " + simDir + "/" + kGpsMemoryFileName);
 }
 
 // Loads the panel and shows it live until the window closes; then kills the gauges.
@@ -205,6 +225,14 @@ int main(int argc, char** argv) {
   fly->add_option("--sim-dir", simDir, "Simulator directory (default: the program's folder)");
   fly->add_option("--snapshots", snapshots, "Folder for snapshot PNGs (default: current folder)");
 
+  std::string planPath;
+  for (CLI::App* sub : {run, fly}) {
+    sub->add_option("--plan", planPath,
+                    "Load a flight plan (program file, GPX, FlightGear route, Little Navmap, "
+                    "X-Plane FMS, Garmin FPL or route string; format by extension) into the "
+                    "simulator directory's TERVANE.dat before the units start");
+  }
+
   // The FlightGear bridge, for run and fly.
   bool flightgear = false;
   host::flightgear::BridgeSettings fg;
@@ -255,6 +283,7 @@ int main(int argc, char** argv) {
     const host::flightgear::BridgeSettings* bridge = flightgear ? &fg : nullptr;
     simDir = Absolute(simDir);
     snapshots = Absolute(snapshots);
+    if (!planPath.empty() && (run->parsed() || fly->parsed())) LoadPlan(Absolute(planPath), simDir);
     if (demo->parsed()) {
       std::cout << "Tervane demo: simulator directory " << simDir << ", snapshots in " << snapshots
                 << "\n";

@@ -1,0 +1,135 @@
+// What the readers and writers of the plan library share: the reading context that
+// collects legs, notices and the first refusal, the conversion of outside texts and
+// decimal degrees into program legs and back, and the XML helpers.
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <optional>
+#include <string>
+
+#include "plan/great_circle.h"
+#include "plan/plan.h"
+
+namespace plan {
+
+// One point as a format gives it, before it becomes a program leg.
+struct SourcePoint {
+  QString ident;
+  QString name;
+  double latitude = 0;   // degrees, north positive
+  double longitude = 0;  // degrees, east positive
+};
+
+// The state of one read: where in the file the reader stands (for messages), the
+// legs taken so far (never more than kMaxLegs: further points are only counted, so
+// a huge file costs no memory), the notices and the first refusal.
+class ReadContext {
+ public:
+  explicit ReadContext(std::string fileName) : fileName_(std::move(fileName)) {}
+
+  // Refuses the read at `line` (0: no line) and `element` ("" for none). Only the
+  // first refusal is kept. Returns false, for `return context.Fail(...)`.
+  bool Fail(long line, const std::string& element, const std::string& reason);
+  bool failed() const { return failed_; }
+
+  void Notice(const std::string& text);
+  // A notice given once per read, however often its cause occurs.
+  void NoticeOnce(const std::string& key, const std::string& text);
+
+  // Converts and keeps the point (the 100th and later only counted). Refuses a
+  // coordinate that is not a number or out of range.
+  bool AddPoint(const SourcePoint& point, long line, const std::string& element);
+  long pointCount() const { return pointCount_; }
+  // Counts points that are not kept (waypoints past the 99th taken from elsewhere).
+  void CountPoints(long count) { pointCount_ += count; }
+
+  // Ends the read: refuses a plan without legs or with more than kMaxLegs, and
+  // otherwise moves legs, title and notices into `plan` and `outcome`.
+  void Finish(Outcome* outcome, Plan* plan);
+
+  std::string title;
+  std::string description;
+  const std::string& fileName() const { return fileName_; }
+
+ private:
+  std::string fileName_;
+  bool failed_ = false;
+  std::string error_;
+  std::vector<std::string> notices_;
+  std::vector<std::string> onceKeys_;
+  Plan plan_;
+  long pointCount_ = 0;
+};
+
+// Text for a program field: control characters become blanks, characters without a
+// Windows-1252 byte lose their accents or become '?', and the text is cut to
+// `limit` bytes. Sets *changed when the text differs from `text` in anything but
+// surrounding blanks, *cut when it was cut.
+std::string ToProgramText(const QString& text, size_t limit, bool* converted, bool* cut);
+// A program field's Windows-1252 text as a QString.
+QString FromProgramText(const char* text, size_t size);
+template <size_t N>
+QString FieldString(const char (&field)[N]) {
+  return FromProgramText(field, strnlen(field, N));
+}
+
+// A refusal text for a position that is not a number or out of range; "" when valid.
+std::string CoordinateProblem(double latitude, double longitude);
+
+// Decimal degrees to a program coordinate, rounded to hundredths of a minute (the
+// program file's precision); false when not a number or out of range.
+bool DegreesToCoord(double degrees, bool longitude, GeoCoord* coord);
+
+// A number of a file: decimal text with optional sign, surrounding blanks allowed.
+std::optional<double> ParseNumber(const QString& text);
+
+// Degrees as the writers write them: six decimals, no locale.
+QString DegreesText(double degrees);
+
+// Refuses a plan the writers cannot write: more than kMaxLegs legs, or a coordinate
+// a program could not hold. `format` names the target in the message.
+bool CheckPlanForWriting(const Plan& plan, Outcome* outcome);
+
+// "ident" or "ident name" of a leg for notices.
+std::string LegLabel(int index, const ProgramLeg& leg);
+
+// The element path "<a>" for messages.
+std::string ElementLabel(const QXmlStreamReader& xml);
+
+// Takes the XML reader's own error (malformed XML, a premature end) as a refusal.
+bool FailOnXmlError(const QXmlStreamReader& xml, ReadContext& context);
+
+// The text of the current element (the reader stands on its start); an element
+// inside it is refused (mixed content is no valid plan field). Text longer than
+// kMaxFieldChars is refused, so that one field cannot take unbounded memory.
+constexpr int kMaxFieldChars = 4096;
+std::optional<QString> ReadFieldText(QXmlStreamReader& xml, ReadContext& context);
+
+// Skips the current element with everything in it.
+void SkipElement(QXmlStreamReader& xml);
+
+// The readers, on a device open for reading.
+void ReadGpx(QIODevice& in, ReadContext& context);
+void ReadFlightGearRoute(QIODevice& in, ReadContext& context);
+void ReadLittleNavmap(QIODevice& in, ReadContext& context);
+void ReadXPlaneFms(QIODevice& in, ReadContext& context);
+void ReadGarminFpl(QIODevice& in, ReadContext& context);
+
+// The writers: the plan was checked with CheckPlanForWriting.
+QByteArray WriteGpx(const Plan& plan, Outcome* outcome);
+QByteArray WriteFlightGearRoute(const Plan& plan, Outcome* outcome);
+QByteArray WriteLittleNavmap(const Plan& plan, Outcome* outcome);
+QByteArray WriteXPlaneFms(const Plan& plan, Outcome* outcome);
+QByteArray WriteGarminFpl(const Plan& plan, Outcome* outcome);
+QByteArray WriteRouteString(const Plan& plan, Outcome* outcome);
+
+// True when a leg at the start or end of a plan looks like an airport: four
+// letters or digits, the first a letter (ICAO location indicators). Formats that
+// type their points write such end legs as airports, every other leg as a user
+// point: the program does not know what a leg is.
+bool LooksLikeAirport(const ProgramLeg& leg);
+
+}  // namespace plan
