@@ -45,7 +45,7 @@ bool ReadEndpoint(QXmlStreamReader& xml, ReadContext& context) {
   return !FailOnXmlError(xml, context);
 }
 
-bool ReadWaypoint(QXmlStreamReader& xml, ReadContext& context) {
+bool ReadRouteWaypoint(QXmlStreamReader& xml, ReadContext& context) {
   long line = long(xml.lineNumber());
   QString type, ident, name, lonText, latText, icao;
   bool hasLon = false, hasLat = false;
@@ -128,7 +128,7 @@ void ReadFlightGearRoute(QIODevice& in, ReadContext& context) {
       routeSeen = true;
       while (xml.readNextStartElement()) {
         if (xml.name() == u"wp") {
-          if (!ReadWaypoint(xml, context)) return;
+          if (!ReadRouteWaypoint(xml, context)) return;
         } else {
           SkipElement(xml);
         }

@@ -14,7 +14,7 @@ namespace plan {
 
 namespace {
 
-bool ReadWaypoint(QXmlStreamReader& xml, ReadContext& context) {
+bool ReadFlightPlanWaypoint(QXmlStreamReader& xml, ReadContext& context) {
   long line = long(xml.lineNumber());
   SourcePoint point;
   bool hasPos = false;
@@ -77,7 +77,7 @@ void ReadLittleNavmap(QIODevice& in, ReadContext& context) {
         waypointsSeen = true;
         while (xml.readNextStartElement()) {
           if (xml.name() == u"Waypoint") {
-            if (!ReadWaypoint(xml, context)) return;
+            if (!ReadFlightPlanWaypoint(xml, context)) return;
           } else {
             SkipElement(xml);
           }
