@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTreeView>
@@ -94,10 +95,27 @@ DialogWindow::DialogWindow(ui::Dialog* dialog, QWidget* parent) : QDialog(parent
   int letters = metrics.horizontalAdvance(
       QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   base_ = QSize((letters / 26 + 1) / 2, metrics.height());
-  setFixedSize(toPixels(0, 0, t.width, t.height).size());
+  QSize templateSize = toPixels(0, 0, t.width, t.height).size();
+  setFixedSize(templateSize);
 
   widgets_.resize(int(dialog->controls.size()));
   for (int i = 0; i < int(dialog->controls.size()); ++i) widgets_[i] = makeWidget(i);
+  // A dialog with a list may be made larger: its largest list grows with the window.
+  int largest = 0;
+  for (auto list = listRects_.constBegin(); list != listRects_.constEnd(); ++list) {
+    int area = list.value().width() * list.value().height();
+    if (area > largest) {
+      largest = area;
+      growingList_ = list.key();
+    }
+  }
+  if (growingList_ >= 0) {
+    setMinimumSize(templateSize);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setSizeGripEnabled(true);
+    for (int i = 0; i < widgets_.size(); ++i) templateRects_.append(widgets_[i]->geometry());
+    templateSize_ = templateSize;
+  }
   // Frames lie under everything, whatever their place in the template.
   for (int i = 0; i < widgets_.size(); ++i) {
     if (dialog->controls[size_t(i)].kind == ui::kGroupBox) widgets_[i]->lower();
@@ -705,6 +723,31 @@ bool DialogWindow::filterFinder(int index, QEvent* event) {
     }
     default:
       return false;
+  }
+}
+
+// The largest list takes the extra size; what lies below it moves down and what
+// lies right of it moves right, so nothing overlaps and the rest keeps its place.
+void DialogWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (growingList_ < 0 || templateRects_.size() != widgets_.size()) return;
+  int dw = std::max(0, width() - templateSize_.width());
+  int dh = std::max(0, height() - templateSize_.height());
+  QRect grown = templateRects_[growingList_];
+  for (int i = 0; i < widgets_.size(); ++i) {
+    QRect r = templateRects_[i];
+    if (i == growingList_) {
+      r.adjust(0, 0, dw, dh);
+    } else {
+      if (r.top() > grown.bottom()) r.translate(0, dh);
+      if (r.left() > grown.right()) r.translate(dw, 0);
+    }
+    if (listRects_.contains(i)) {
+      listRects_[i] = r;
+      placeList(i);
+    } else {
+      widgets_[i]->setGeometry(r);
+    }
   }
 }
 

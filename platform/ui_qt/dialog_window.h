@@ -52,6 +52,7 @@ class DialogWindow : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void reject() override {}  // only the procedure ends a dialog
@@ -88,6 +89,9 @@ class DialogWindow : public QDialog {
   QMap<QObject*, int> finderOf_;   // find field → list index
   QMap<int, QRect> listRects_;     // list index → the rectangle list and find field share
   QElapsedTimer typing_;           // the type-ahead's clock
+  int growingList_ = -1;           // the list that grows with the window; -1: fixed size
+  QVector<QRect> templateRects_;   // every control's place at the template's size
+  QSize templateSize_;
 };
 
 }  // namespace ui_qt

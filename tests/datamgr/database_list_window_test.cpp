@@ -192,6 +192,25 @@ TEST_F(DatabaseListWindow, AFilteredSortedRowTransfersItsOwnRecord) {
   });
 }
 
+TEST_F(DatabaseListWindow, AWindowMadeLargerGrowsItsDatabaseList) {
+  WriteAirports(Airports(40));
+  RunWindow([](ui::Dialog* d, QDialog* window) {
+    QTreeView* list = ShowAirports(d);
+    QWidget* ok = ui_qt::ControlWidget(d, kOk);
+    QWidget* legs = ui_qt::ControlWidget(d, kLegList);
+    QRect listBefore = list->geometry(), legsBefore = legs->geometry();
+    QPoint okBefore = ok->pos();
+    EXPECT_EQ(window->minimumSize(), window->size());
+    window->resize(window->width() + 100, window->height() + 150);
+    QApplication::processEvents();
+    EXPECT_EQ(list->geometry(), listBefore.adjusted(0, 0, 100, 150));
+    // What lies below the list moves down, keeping its size.
+    EXPECT_EQ(ok->pos(), okBefore + QPoint(0, 150));
+    EXPECT_EQ(legs->geometry(), legsBefore.translated(0, 150));
+    ui::EndDialog(d, 1);
+  });
+}
+
 // The figure for the note: filtering 1,773 rows by any column as one types.
 TEST_F(DatabaseListWindow, FilteringALongListTakesLittleTime) {
   WriteAirports(Airports(1773 - 7));
