@@ -98,7 +98,7 @@ PanelWindow::PanelWindow(Host& host, double scale, const ExternalPace* external,
   auto* sideLayout = new QVBoxLayout(sidePanel);
   instructions_ = new QLabel;
   instructions_->setWordWrap(true);
-  instructions_->setMaximumWidth(300);
+  instructions_->setFixedWidth(250);
   instructions_->hide();
   sideLayout->addWidget(instructions_);
   outline_ = new QCheckBox("Show clickable areas (F1)");
@@ -122,6 +122,9 @@ PanelWindow::PanelWindow(Host& host, double scale, const ExternalPace* external,
 
 void PanelWindow::SetInstructions(const QString& text) {
   instructions_->setText(text);
+  // A wrapped label's height is not asked for when the window takes its size: it
+  // is fixed here so the controls below keep their room.
+  instructions_->setFixedHeight(instructions_->heightForWidth(instructions_->width()));
   instructions_->setVisible(!text.isEmpty());
 }
 
