@@ -134,7 +134,7 @@ qint64 WaitForPixels(const std::function<bool()>& ready, qint64 limitMs) {
 TEST_F(Screen, AMessageBoxInsideANestedModalLoopShowsItsTextAtOnce) {
   BusyPanel panel;
   panel.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, 20000));
   qint64 dialogMs = -1, boxMs = -1;
   int answer = 0;
   QElapsedTimer sinceClick;

@@ -1,6 +1,7 @@
-// GoogleTest main on a real X server: starts Xvfb on a free display (and openbox
-// when installed, so windows are managed as on a desktop), runs the tests inside a
-// QApplication on it, and stops both. Without Xvfb the tests skip.
+// GoogleTest main on a real X server: starts Xvfb on a free display, runs the tests
+// inside a QApplication on it, and stops it. Without Xvfb the tests skip. No window
+// manager runs: one starting beside the tests would race their first windows, and
+// what is checked (pixels reaching the server) does not depend on one.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -63,13 +64,12 @@ int main(int argc, char** argv) {
   bool listing = false;  // test discovery only lists the tests: no server then
   for (int i = 1; i < argc; ++i) listing |= std::string(argv[i]) == "--gtest_list_tests";
   ::testing::InitGoogleTest(&argc, argv);
-  pid_t server = -1, manager = -1;
+  pid_t server = -1;
   if (!listing && OnPath("Xvfb")) {
     std::string display = StartXvfb(&server);
     if (!display.empty()) {
       setenv("DISPLAY", display.c_str(), 1);
       xvfbtest::available = true;
-      if (OnPath("openbox")) manager = Spawn({"openbox"});
     }
   }
   int result;
@@ -80,10 +80,9 @@ int main(int argc, char** argv) {
   } else {
     result = RUN_ALL_TESTS();  // every test skips
   }
-  for (pid_t child : {manager, server}) {
-    if (child <= 0) continue;
-    kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
+  if (server > 0) {
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
   }
   return result;
 }
