@@ -215,25 +215,44 @@ void Host::KillAll() {
   while (!gauges_.empty()) Kill(*gauges_.back());
 }
 
-bool Host::Click(Gauge& gauge, int x, int y) {
-  if (!gauge.mouseRegistered || !gauge.mouseRects) return false;
+// The first registered active rectangle with a routine that holds gauge pixel (x, y).
+static const MouseRect* RectAt(const Gauge& gauge, int x, int y) {
+  if (!gauge.mouseRegistered || !gauge.mouseRects) return nullptr;
   for (size_t i = 0; i < gauge.mouseRectCount; ++i) {
     const MouseRect& r = gauge.mouseRects[i];
     if (r.kind != kMouseActive || !r.routine) continue;
     if (x < r.x || y < r.y || x >= r.x + r.width || y >= r.y + r.height) continue;
-    CallGauge(gauge, [&] { r.routine(0, 0); });
-    return true;
+    return &r;
   }
-  return false;
+  return nullptr;
+}
+
+bool Host::Click(Gauge& gauge, int x, int y) {
+  const MouseRect* r = RectAt(gauge, x, y);
+  if (!r) return false;
+  MouseRoutine routine = r->routine;
+  CallGauge(gauge, [&] { routine(0, 0); });
+  return true;
+}
+
+// The topmost gauge whose box holds panel pixel (x, y).
+static Gauge* GaugeAt(std::vector<std::unique_ptr<Gauge>>& gauges, int x, int y) {
+  for (auto it = gauges.rbegin(); it != gauges.rend(); ++it) {
+    Gauge& g = **it;
+    if (x >= g.x && y >= g.y && x < g.x + g.width && y < g.y + g.height) return &g;
+  }
+  return nullptr;
 }
 
 bool Host::ClickPanel(int x, int y) {
-  for (auto it = gauges_.rbegin(); it != gauges_.rend(); ++it) {
-    Gauge& g = **it;
-    if (x >= g.x && y >= g.y && x < g.x + g.width && y < g.y + g.height)
-      return Click(g, x - g.x, y - g.y);
-  }
-  return false;
+  Gauge* g = GaugeAt(gauges_, x, y);
+  return g && Click(*g, x - g->x, y - g->y);
+}
+
+const MouseRect* Host::MouseRectAt(int x, int y, Gauge** owner) {
+  Gauge* g = GaugeAt(gauges_, x, y);
+  if (owner) *owner = g;
+  return g ? RectAt(*g, x - g->x, y - g->y) : nullptr;
 }
 
 }  // namespace host

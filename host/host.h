@@ -56,6 +56,9 @@ class Host {
   bool Click(Gauge& gauge, int x, int y);
   // The same from panel pixels: finds the gauge under the point first.
   bool ClickPanel(int x, int y);
+  // The rectangle a click at panel pixel (x, y) would run (nullptr: none) and its
+  // gauge; the panel window takes the cursor from it.
+  const MouseRect* MouseRectAt(int x, int y, Gauge** owner = nullptr);
 
   SimState& Sim() { return sim_; }
 

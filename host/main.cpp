@@ -27,6 +27,7 @@
 #include "qt_backend.h"
 #include "scenario.h"
 #include "sim_state.h"
+#include "stop_guard.h"
 #include "sys/paths.h"
 #include "text/printable.h"
 #include "wire/program_file.h"
@@ -157,6 +158,7 @@ static int FlyWindow(const std::string& panelFile, const std::string& simDir, do
   // keeps the simulator still while the dialog's loop runs inside the click.
   ui_qt::Install();
   host::PanelWindow window(panel, scale, bridge ? &external : nullptr);
+  window.SetInstructions(QString::fromStdString(scenario.description));
   window.show();
   QElapsedTimer shown;
   shown.start();
@@ -168,6 +170,7 @@ static int FlyWindow(const std::string& panelFile, const std::string& simDir, do
     if (stopRequested) app.exit(0);
   });
   stopWatch.start(100);
+  StopGuard guard(&stopRequested, 10);
   int status = app.exec();
   double seconds = shown.elapsed() / 1000.0;
   std::cout << "showed " << window.FramesShown() << " panel updates in " << seconds << " s ("

@@ -8,27 +8,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "host.h"
+#include "panel_cursors.h"
 
 namespace host {
-
-// Cursor for a rectangle's cursor id: increase/decrease arrows and a hand on buttons.
-static Qt::CursorShape CursorFor(int32_t id) {
-  switch (id) {
-    case kCursorIncrease:
-      return Qt::UpArrowCursor;
-    case kCursorDecrease:
-      return Qt::SizeVerCursor;
-    case kCursorButton:
-      return Qt::PointingHandCursor;
-    default:
-      return Qt::ArrowCursor;
-  }
-}
 
 PanelView::PanelView(Host& host, double scale, QWidget* parent)
     : QWidget(parent), host_(host), scale_(scale) {
@@ -51,11 +39,29 @@ QPoint PanelView::PanelPoint(const QPoint& p) const {
   return QPoint(int(p.x() / scale_), int(p.y() / scale_));
 }
 
+void PanelView::SetOutline(bool on) {
+  outline_ = on;
+  update();
+}
+
 void PanelView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, scale_ != 1.0);
   painter.scale(scale_, scale_);
   painter.drawImage(0, 0, host_.RenderPanel());
+  if (!outline_) return;
+  // Each rectangle a click would run, in a colour no panel uses, dashed so that
+  // neighbouring rectangles stay apart.
+  painter.setBrush(QColor(255, 0, 255, 40));
+  painter.setPen(QPen(QColor(255, 0, 255), 1.0 / scale_, Qt::DashLine));
+  for (const auto& g : host_.Gauges()) {
+    if (!g->mouseRegistered || !g->mouseRects) continue;
+    for (size_t i = 0; i < g->mouseRectCount; ++i) {
+      const MouseRect& r = g->mouseRects[i];
+      if (r.kind != kMouseActive || !r.routine || r.width <= 0 || r.height <= 0) continue;
+      painter.drawRect(QRectF(g->x + r.x + 0.5, g->y + r.y + 0.5, r.width - 1, r.height - 1));
+    }
+  }
 }
 
 void PanelView::mousePressEvent(QMouseEvent* event) {
@@ -67,17 +73,8 @@ void PanelView::mousePressEvent(QMouseEvent* event) {
 
 void PanelView::mouseMoveEvent(QMouseEvent* event) {
   QPoint p = PanelPoint(event->position().toPoint());
-  int32_t cursor = kCursorNone;
-  for (const auto& g : host_.Gauges()) {
-    if (!g->mouseRegistered || !g->mouseRects) continue;
-    for (size_t i = 0; i < g->mouseRectCount; ++i) {
-      const MouseRect& r = g->mouseRects[i];
-      int x = p.x() - g->x, y = p.y() - g->y;
-      if (r.kind == kMouseActive && x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height)
-        cursor = r.cursor;
-    }
-  }
-  setCursor(CursorFor(cursor));
+  const MouseRect* under = host_.MouseRectAt(p.x(), p.y());
+  setCursor(PanelCursor(under ? under->cursor : kCursorNone));
 }
 
 static QDoubleSpinBox* Spin(double lo, double hi, double value, int decimals, const char* suffix) {
@@ -96,8 +93,23 @@ PanelWindow::PanelWindow(Host& host, double scale, const ExternalPace* external,
   auto* layout = new QHBoxLayout(this);
   view_ = new PanelView(host, scale);
   layout->addWidget(view_, 0, Qt::AlignTop);
+  auto* sidePanel = new QWidget;
+  layout->addWidget(sidePanel);
+  auto* sideLayout = new QVBoxLayout(sidePanel);
+  instructions_ = new QLabel;
+  instructions_->setWordWrap(true);
+  instructions_->setFixedWidth(250);
+  instructions_->hide();
+  sideLayout->addWidget(instructions_);
+  outline_ = new QCheckBox("Show clickable areas (F1)");
+  outline_->setToolTip("Outlines every area of the panel that a click acts on");
+  connect(outline_, &QCheckBox::toggled, view_, &PanelView::SetOutline);
+  auto* toggle = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(toggle, &QShortcut::activated, outline_, &QCheckBox::toggle);
+  sideLayout->addWidget(outline_);
   auto* side = new QWidget;
-  layout->addWidget(side);
+  sideLayout->addWidget(side);
+  sideLayout->addStretch();
   if (external_)
     BuildExternalReadout(side);
   else
@@ -106,6 +118,14 @@ PanelWindow::PanelWindow(Host& host, double scale, const ExternalPace* external,
   timer_->setTimerType(Qt::PreciseTimer);
   connect(timer_, &QTimer::timeout, this, [this] { Tick(); });
   timer_->start(int(1000.0 / Host::kUpdatesPerSecond));
+}
+
+void PanelWindow::SetInstructions(const QString& text) {
+  instructions_->setText(text);
+  // A wrapped label's height is not asked for when the window takes its size: it
+  // is fixed here so the controls below keep their room.
+  instructions_->setFixedHeight(instructions_->heightForWidth(instructions_->width()));
+  instructions_->setVisible(!text.isEmpty());
 }
 
 void PanelWindow::Tick() {

@@ -1,8 +1,9 @@
 // The panel window of `tervane-sim fly --gui`: the panel drawn live at 18 updates
 // per second (1:1 or scaled), clicks delivered to the gauges' mouse rectangles
-// with the cursors the rectangles ask for, and a side panel with the simulator's
-// controls (wind, speed, heading, altitude, variation, temperature, position,
-// autopilot, pause, time rate).
+// with the cursors the rectangles ask for (panel_cursors.h), an outline of every
+// clickable rectangle on request (F1), and a side panel with the layout's
+// instructions and the simulator's controls (wind, speed, heading, altitude,
+// variation, temperature, position, autopilot, pause, time rate).
 #pragma once
 
 #include <QString>
@@ -34,6 +35,9 @@ class PanelView : public QWidget {
   QSize sizeHint() const override;
   // The panel pixel under a widget point.
   QPoint PanelPoint(const QPoint& widgetPoint) const;
+  // Outlines every clickable rectangle.
+  void SetOutline(bool on);
+  bool Outline() const { return outline_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -43,6 +47,7 @@ class PanelView : public QWidget {
  private:
   Host& host_;
   double scale_;
+  bool outline_ = false;
 };
 
 class PanelWindow : public QWidget {
@@ -53,6 +58,8 @@ class PanelWindow : public QWidget {
   // One tick of the update timer: a panel update, then a repaint.
   void Tick();
   int FramesShown() const { return frames_; }
+  // The panel layout's instructions, shown at the top of the side panel.
+  void SetInstructions(const QString& text);
 
  private:
   void BuildControls(QWidget* side);
@@ -69,6 +76,8 @@ class PanelWindow : public QWidget {
   QCheckBox *pause_, *autopilot_, *headingHold_;
   QLabel* readout_;
   QLabel* status_ = nullptr;
+  QLabel* instructions_ = nullptr;
+  QCheckBox* outline_ = nullptr;
   const ExternalPace* external_ = nullptr;
   int frames_ = 0;
 };

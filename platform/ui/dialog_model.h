@@ -52,6 +52,9 @@ struct Control {
   int selectedRow = -1;
   int focusedRow = -1;
   int topRow = 0;
+  // List views: what type-ahead has collected and when its last character came.
+  std::string typeAhead;
+  uint64_t typeAheadAtMs = 0;
 };
 
 struct DialogTimer {

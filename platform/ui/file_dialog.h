@@ -40,8 +40,14 @@ struct FileDialogSettings {
 // `path` holds the proposed file: a bare name (shown in the initial folder) or a
 // full path (its folder is shown). On success it receives the chosen file's full
 // path. Returns false when the user cancels (or, headless, when there is no answer).
+// A proposed folder that cannot be listed safely (missing, unreadable, or on /proc,
+// /sys, /dev) is replaced by `initialFolder`, else the current directory, else
+// home: the dialog never opens where listing could hang.
 bool GetOpenFileName(FileDialogSettings& settings, std::string& path);
 bool GetSaveFileName(FileDialogSettings& settings, std::string& path);
+
+// Whether a file dialog may open in `folder` (see above).
+bool FolderSafeToList(const std::string& folder);
 
 }  // namespace ui
 TERVANE_API_END

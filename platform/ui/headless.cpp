@@ -317,6 +317,15 @@ bool User::MoveRowFocus(int id, int row, bool select) {
   return input::MoveRowFocus(dialog_, i, row, select);
 }
 
+int User::TypeAhead(int id, std::string_view chars) {
+  int i = Index(id, "TypeAhead");
+  if (i < 0 || !Acting("TypeAhead")) return -1;
+  if (dialog_->focus != i && !input::Press(dialog_, i)) return -1;
+  int row = -1;
+  for (char c : chars) row = input::TypeAhead(dialog_, i, c, dialog_->clockMs);
+  return row;
+}
+
 bool User::FireTimer(int timerId) {
   return Acting("FireTimer") && input::FireTimer(dialog_, timerId);
 }

@@ -113,6 +113,10 @@ class User {
   bool RightClickRow(int id, int row);
   bool RightDoubleClickRow(int id, int row);
   bool MoveRowFocus(int id, int row, bool select = false);  // Ctrl+arrows when !select
+  // Characters typed into a list view (type-ahead), one after the other without a
+  // pause; User::Wait between calls lets the search text reset. Returns the row
+  // the last character found, -1 when it found none.
+  int TypeAhead(int id, std::string_view chars);
   bool FireTimer(int timerId);
   void Wait(uint64_t ms);  // time passes; due timers fire
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ui/backend.h"
+#include "ui/list_view.h"
 
 namespace ui::input {
 
@@ -187,6 +188,52 @@ bool MoveRowFocus(Dialog* dialog, int index, int row, bool select) {
   if (select) list.selectedRow = row;
   Changed(dialog, &list, Change::kRowSelection);
   return true;
+}
+
+// Case folding of Windows-1252 letters: ASCII and the accented capitals.
+static unsigned char FoldCase(char c) {
+  auto u = static_cast<unsigned char>(c);
+  if (u >= 'A' && u <= 'Z') return u + 32;
+  if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return u + 32;
+  return u;
+}
+
+static bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (FoldCase(text[i]) != FoldCase(prefix[i])) return false;
+  }
+  return true;
+}
+
+int TypeAhead(Dialog* dialog, int index, char c, uint64_t nowMs) {
+  Control& list = At(dialog, index);
+  if (list.kind != kListView || !Live(dialog, index)) return -1;
+  bool fresh = list.typeAhead.empty() || nowMs < list.typeAheadAtMs ||
+               nowMs - list.typeAheadAtMs >= kTypeAheadPauseMs;
+  if (fresh) list.typeAhead.clear();
+  list.typeAhead += c;
+  list.typeAheadAtMs = nowMs;
+  int count = int(list.rows.size());
+  if (count == 0) return -1;
+  // "eee" steps through the rows beginning with "e"; "egl" narrows the search.
+  bool repeated = list.typeAhead.find_first_not_of(list.typeAhead[0]) == std::string::npos;
+  std::string search = repeated ? list.typeAhead.substr(0, 1) : list.typeAhead;
+  int from = std::max(0, list.focusedRow);
+  // A new search or a repeated character looks past the focused row first; a longer
+  // search text may still match the focused row itself.
+  if ((fresh || (repeated && list.typeAhead.size() > 1)) && list.focusedRow >= 0) ++from;
+  for (int step = 0; step < count; ++step) {
+    int row = (from + step) % count;
+    const ListRow& r = list.rows[size_t(row)];
+    if (r.cells.empty() || !StartsWithIgnoringCase(r.cells[0], search)) continue;
+    list.focusedRow = row;
+    list.selectedRow = row;
+    Changed(dialog, &list, Change::kRowSelection);
+    ListViewEnsureVisible(dialog, list.id, row, false);
+    return row;
+  }
+  return -1;
 }
 
 bool FireTimer(Dialog* dialog, int timerId) {

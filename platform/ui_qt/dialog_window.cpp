@@ -13,14 +13,17 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTreeView>
 #include <QValidator>
 
 #include "list_model.h"
+#include "list_proxy.h"
 #include "qt_text.h"
 #include "ui/user_input.h"
 
@@ -92,10 +95,27 @@ DialogWindow::DialogWindow(ui::Dialog* dialog, QWidget* parent) : QDialog(parent
   int letters = metrics.horizontalAdvance(
       QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   base_ = QSize((letters / 26 + 1) / 2, metrics.height());
-  setFixedSize(toPixels(0, 0, t.width, t.height).size());
+  QSize templateSize = toPixels(0, 0, t.width, t.height).size();
+  setFixedSize(templateSize);
 
   widgets_.resize(int(dialog->controls.size()));
   for (int i = 0; i < int(dialog->controls.size()); ++i) widgets_[i] = makeWidget(i);
+  // A dialog with a list may be made larger: its largest list grows with the window.
+  int largest = 0;
+  for (auto list = listRects_.constBegin(); list != listRects_.constEnd(); ++list) {
+    int area = list.value().width() * list.value().height();
+    if (area > largest) {
+      largest = area;
+      growingList_ = list.key();
+    }
+  }
+  if (growingList_ >= 0) {
+    setMinimumSize(templateSize);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setSizeGripEnabled(true);
+    for (int i = 0; i < widgets_.size(); ++i) templateRects_.append(widgets_[i]->geometry());
+    templateSize_ = templateSize;
+  }
   // Frames lie under everything, whatever their place in the template.
   for (int i = 0; i < widgets_.size(); ++i) {
     if (dialog->controls[size_t(i)].kind == ui::kGroupBox) widgets_[i]->lower();
@@ -169,16 +189,33 @@ QWidget* DialogWindow::makeWidget(int index) {
     }
     case ui::kListView: {
       auto* tree = new QTreeView(this);
-      tree->setModel(new ListModel(dialog_, index, tree));
+      auto* proxy = new ListProxy(tree);
+      proxy->setSourceModel(new ListModel(dialog_, index, tree));
+      tree->setModel(proxy);
       tree->setRootIsDecorated(false);
       tree->setItemsExpandable(false);
       tree->setUniformRowHeights(true);
       tree->setAllColumnsShowFocus(true);
       tree->setSelectionMode(QAbstractItemView::SingleSelection);
-      tree->setSortingEnabled(false);
-      tree->header()->setSectionsClickable(!(c.style & ui::kNoSortHeader));
+      tree->setSortingEnabled(false);  // sorted by the header clicks below only
+      // Sorting is the view's own, so every list may be sorted by its header.
+      tree->header()->setSectionsClickable(true);
       tree->header()->setStretchLastSection(false);
       tree->header()->setSectionsMovable(false);
+      connect(tree->header(), &QHeaderView::sectionClicked, this, [this, index, proxy](int col) {
+        listModel(index)->Flush();
+        proxy->CycleSort(col);
+        QHeaderView* header = listView(index)->header();
+        header->setSortIndicatorShown(proxy->SortedColumn() >= 0);
+        if (proxy->SortedColumn() >= 0) header->setSortIndicator(col, proxy->sortOrder());
+        showSelection(index);
+        const Control& list = dialog_->controls[size_t(index)];
+        int shown = proxy->ViewRow(list.focusedRow);
+        if (shown >= 0) listView(index)->scrollTo(proxy->index(shown, 0));
+      });
+      tree->setToolTip(
+          "Type the first letters of a row to select it; Ctrl+F finds rows by any "
+          "column; a click on a column header sorts (a third click restores the order).");
       if (c.style & ui::kShowSelectionAlways) {
         QPalette palette = tree->palette();
         palette.setColor(QPalette::Inactive, QPalette::Highlight,
@@ -201,6 +238,7 @@ QWidget* DialogWindow::makeWidget(int index) {
     w->setFocusPolicy(Qt::NoFocus);
   }
   w->setGeometry(toPixels(t.x, t.y, t.width, t.height));
+  if (c.kind == ui::kListView) listRects_.insert(index, w->geometry());
   w->installEventFilter(this);
   indexOf_.insert(w, index);
   widgets_[index] = w;
@@ -213,7 +251,11 @@ QWidget* DialogWindow::makeWidget(int index) {
 }
 
 ListModel* DialogWindow::listModel(int index) const {
-  return static_cast<ListModel*>(listView(index)->model());
+  return static_cast<ListModel*>(listProxy(index)->sourceModel());
+}
+
+ListProxy* DialogWindow::listProxy(int index) const {
+  return static_cast<ListProxy*>(listView(index)->model());
 }
 
 QTreeView* DialogWindow::listView(int index) const {
@@ -235,13 +277,15 @@ void DialogWindow::showSelection(int index) {
   listModel(index)->Flush();
   const Control& list = dialog_->controls[size_t(index)];
   QItemSelectionModel* selection = tree->selectionModel();
-  QAbstractItemModel* rows = tree->model();
+  ListProxy* rows = listProxy(index);
   selection->clearSelection();
-  if (list.selectedRow >= 0) {
-    selection->select(rows->index(list.selectedRow, 0),
+  // Rows the find field hides show no selection; the model keeps it.
+  int selected = rows->ViewRow(list.selectedRow), focused = rows->ViewRow(list.focusedRow);
+  if (selected >= 0) {
+    selection->select(rows->index(selected, 0),
                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
-  selection->setCurrentIndex(list.focusedRow >= 0 ? rows->index(list.focusedRow, 0) : QModelIndex(),
+  selection->setCurrentIndex(focused >= 0 ? rows->index(focused, 0) : QModelIndex(),
                              QItemSelectionModel::NoUpdate);
 }
 
@@ -333,10 +377,14 @@ void DialogWindow::apply(int index, Change change, int row, int column) {
     case Change::kRowSelection:
       showSelection(index);
       break;
-    case Change::kScroll:
+    case Change::kScroll: {
       listModel(index)->Flush();
-      listView(index)->scrollTo(listModel(index)->index(row, 0), QAbstractItemView::EnsureVisible);
+      int shown = listProxy(index)->ViewRow(row);
+      if (shown >= 0)
+        listView(index)->scrollTo(listProxy(index)->index(shown, 0),
+                                  QAbstractItemView::EnsureVisible);
       break;
+    }
     case Change::kRepaint:
       w->repaint();
       break;
@@ -459,7 +507,7 @@ bool DialogWindow::filterList(int index, QEvent* event) {
       if ((!right && mouse->button() != Qt::LeftButton) || dialog_->ended) return true;
       QPoint at = mouse->position().toPoint();
       QModelIndex item = tree->indexAt(at);
-      int row = item.isValid() ? item.row() : -1;
+      int row = item.isValid() ? listProxy(index)->ModelRow(item.row()) : -1;
       if (event->type() == QEvent::MouseButtonDblClick) {
         lastListPress_ = 0;  // a third press starts anew
         ui::input::RowDoubleClick(dialog_, index, row, right);
@@ -484,12 +532,18 @@ bool DialogWindow::filterList(int index, QEvent* event) {
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
       const Control& list = dialog_->controls[size_t(index)];
-      int count = int(list.rows.size());
+      ListProxy* proxy = listProxy(index);
+      // The keys move through the rows in the order shown.
+      int count = proxy->rowCount();
       int page = std::max(1, ui::input::RowsPerPage(list) - 1);
-      int row = list.focusedRow;
+      int row = proxy->ViewRow(list.focusedRow);
+      if (key->matches(QKeySequence::Find)) {
+        if (!dialog_->ended) showFinder(index);
+        return true;
+      }
       switch (key->key()) {
         case Qt::Key_Up:
-          row = std::max(0, row - 1);
+          row = row < 0 ? 0 : std::max(0, row - 1);
           break;
         case Qt::Key_Down:
           row = std::min(count - 1, row + 1);
@@ -509,13 +563,24 @@ bool DialogWindow::filterList(int index, QEvent* event) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
           return false;
-        default:
-          return handleDialogKey(key) || true;  // no type-ahead search
+        default: {
+          if (handleDialogKey(key)) return true;
+          // Type-ahead: printable characters without Ctrl or Alt.
+          QString typed = key->text();
+          bool printable = !typed.isEmpty() && typed.at(0).isPrint() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+          if (printable && !dialog_->ended) {
+            if (!typing_.isValid()) typing_.start();
+            for (char ch : FromQt(typed)) {
+              ui::input::TypeAhead(dialog_, index, ch, uint64_t(typing_.elapsed()) + 1);
+              if (dialog_->ended) break;
+            }
+          }
+          return true;
+        }
       }
       if (count > 0 && !dialog_->ended) {
-        bool select = !(key->modifiers() & Qt::ControlModifier);
-        ui::input::MoveRowFocus(dialog_, index, row, select);
-        tree->scrollTo(tree->model()->index(row, 0));
+        moveListFocus(index, row, !(key->modifiers() & Qt::ControlModifier));
       }
       return true;
     }
@@ -532,6 +597,8 @@ bool DialogWindow::filterList(int index, QEvent* event) {
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (auto finder = finderOf_.constFind(watched); finder != finderOf_.constEnd())
+    return filterFinder(finder.value(), event);
   auto found = indexOf_.constFind(watched);
   if (found == indexOf_.constEnd()) return QDialog::eventFilter(watched, event);
   int index = found.value();
@@ -553,6 +620,135 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return false;
+}
+
+void DialogWindow::moveListFocus(int index, int viewRow, bool select) {
+  ListProxy* proxy = listProxy(index);
+  int row = proxy->ModelRow(viewRow);
+  if (row < 0) return;
+  ui::input::MoveRowFocus(dialog_, index, row, select);
+  listView(index)->scrollTo(proxy->index(viewRow, 0));
+}
+
+// The list and its find field share the list's rectangle: the field, when shown,
+// takes its bottom.
+void DialogWindow::placeList(int index) {
+  QRect area = listRects_.value(index);
+  QLineEdit* field = finders_.value(index);
+  if (!field || field->isHidden()) {
+    listView(index)->setGeometry(area);
+    return;
+  }
+  int height = field->sizeHint().height();
+  listView(index)->setGeometry(area.adjusted(0, 0, 0, -height));
+  field->setGeometry(area.left(), area.bottom() + 1 - height, area.width(), height);
+}
+
+void DialogWindow::showFinder(int index) {
+  QLineEdit* field = finders_.value(index);
+  if (!field) {
+    field = new QLineEdit(this);
+    field->setPlaceholderText("Find (any column); Esc closes");
+    field->setClearButtonEnabled(true);
+    field->setFocusPolicy(Qt::ClickFocus);
+    connect(field, &QLineEdit::textChanged, this, [this, index](const QString& text) {
+      listModel(index)->Flush();
+      listProxy(index)->setFilterFixedString(text);
+      showSelection(index);
+    });
+    field->installEventFilter(this);
+    finders_.insert(index, field);
+    finderOf_.insert(field, index);
+  }
+  field->show();
+  placeList(index);
+  field->setFocus(Qt::ShortcutFocusReason);
+  field->selectAll();
+}
+
+// Back from the find field to its list, through the model as a click would.
+void DialogWindow::focusList(int index) {
+  if (dialog_->focus == index) {
+    listView(index)->setFocus(Qt::OtherFocusReason);
+  } else {
+    ui::input::Press(dialog_, index);
+  }
+}
+
+void DialogWindow::flashRefusal() {
+  QWidget* target = dialog_->focus >= 0 ? widgets_.value(dialog_->focus) : nullptr;
+  if (!target) target = this;
+  if (target->property("tervaneFlashing").toBool()) return;
+  // A short red flash of the field that refused (or of the window), so a refusal is
+  // seen where no bell sounds.
+  QString before = target->styleSheet();
+  target->setProperty("tervaneFlashing", true);
+  target->setStyleSheet(before + QStringLiteral(" background-color: #ff8c8c;"));
+  QPointer<QWidget> guard(target);
+  QTimer::singleShot(kFlashMs, this, [guard, before] {
+    if (!guard) return;
+    guard->setStyleSheet(before);
+    guard->setProperty("tervaneFlashing", false);
+  });
+}
+
+void DialogWindow::hideFinder(int index) {
+  QLineEdit* field = finders_.value(index);
+  if (!field) return;
+  field->clear();
+  field->hide();
+  placeList(index);
+  focusList(index);
+  const Control& list = dialog_->controls[size_t(index)];
+  int shown = listProxy(index)->ViewRow(list.focusedRow);
+  if (shown >= 0) listView(index)->scrollTo(listProxy(index)->index(shown, 0));
+}
+
+bool DialogWindow::filterFinder(int index, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || dialog_->ended) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  switch (key->key()) {
+    case Qt::Key_Escape:
+      hideFinder(index);
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down: {
+      // To the rows found: the first is selected when none of them is.
+      const Control& list = dialog_->controls[size_t(index)];
+      int shown = listProxy(index)->ViewRow(list.selectedRow);
+      focusList(index);
+      moveListFocus(index, shown >= 0 ? shown : 0, true);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// The largest list takes the extra size; what lies below it moves down and what
+// lies right of it moves right, so nothing overlaps and the rest keeps its place.
+void DialogWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (growingList_ < 0 || templateRects_.size() != widgets_.size()) return;
+  int dw = std::max(0, width() - templateSize_.width());
+  int dh = std::max(0, height() - templateSize_.height());
+  QRect grown = templateRects_[growingList_];
+  for (int i = 0; i < widgets_.size(); ++i) {
+    QRect r = templateRects_[i];
+    if (i == growingList_) {
+      r.adjust(0, 0, dw, dh);
+    } else {
+      if (r.top() > grown.bottom()) r.translate(0, dh);
+      if (r.left() > grown.right()) r.translate(dw, 0);
+    }
+    if (listRects_.contains(i)) {
+      listRects_[i] = r;
+      placeList(i);
+    } else {
+      widgets_[i]->setGeometry(r);
+    }
+  }
 }
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMap>
 #include <QPoint>
@@ -19,11 +20,13 @@
 
 #include "ui/dialog_model.h"
 
+class QLineEdit;
 class QTreeView;
 
 namespace ui_qt {
 
 class ListModel;
+class ListProxy;
 
 class DialogWindow : public QDialog {
  public:
@@ -39,10 +42,17 @@ class DialogWindow : public QDialog {
   void timerChanged(int timerId);
   void runLoop();
   void quitLoop();
+  // A refused action (the model's beep): the focused control flashes.
+  void flashRefusal();
+  static constexpr int kFlashMs = 300;
+  // The find field of a list view (Ctrl+F in the list): shown, filled, read.
+  QLineEdit* finder(int index) const { return finders_.value(index); }
+  void showFinder(int index);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void reject() override {}  // only the procedure ends a dialog
@@ -51,7 +61,13 @@ class DialogWindow : public QDialog {
   QWidget* makeWidget(int index);
   void fillList(int index);
   ListModel* listModel(int index) const;
+  ListProxy* listProxy(int index) const;
   QTreeView* listView(int index) const;
+  void hideFinder(int index);
+  void focusList(int index);
+  bool filterFinder(int index, QEvent* event);
+  void placeList(int index);
+  void moveListFocus(int index, int viewRow, bool select);
   void showSelection(int index);
   bool filterButton(int index, QEvent* event);
   bool filterList(int index, QEvent* event);
@@ -68,7 +84,14 @@ class DialogWindow : public QDialog {
   quint64 lastListPress_ = 0;  // event timestamp, ms
   QPoint lastListPressAt_;
   Qt::MouseButton lastListButton_ = Qt::NoButton;
-  int syncing_ = 0;  // > 0 while the model is being shown, so echoes are ignored
+  int syncing_ = 0;                // > 0 while the model is being shown, so echoes are ignored
+  QMap<int, QLineEdit*> finders_;  // list index → its find field (made on first use)
+  QMap<QObject*, int> finderOf_;   // find field → list index
+  QMap<int, QRect> listRects_;     // list index → the rectangle list and find field share
+  QElapsedTimer typing_;           // the type-ahead's clock
+  int growingList_ = -1;           // the list that grows with the window; -1: fixed size
+  QVector<QRect> templateRects_;   // every control's place at the template's size
+  QSize templateSize_;
 };
 
 }  // namespace ui_qt

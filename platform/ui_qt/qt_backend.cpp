@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "dialog_window.h"
+#include "name_only_icon_provider.h"
 #include "qt_text.h"
 #include "ui/backend.h"
 #include "ui/dialog_model.h"
@@ -141,6 +142,11 @@ class QtBackend final : public ui::Backend {
     QFileDialog dialog(ParentFor(s.owner), ToQt(s.title ? s.title : ""),
                        QString::fromLocal8Bit(request.folder.c_str()));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Icons and types from names only: Qt's provider reads files to guess their type,
+    // and a read in /proc or of a FIFO blocks the GUI thread (name_only_icon_provider.h).
+    static NameOnlyIconProvider icons;
+    dialog.setIconProvider(&icons);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode((!request.save && (s.options & ui::kFileMustExist))
                            ? QFileDialog::ExistingFile
@@ -170,7 +176,13 @@ class QtBackend final : public ui::Backend {
     return dialog.selectedFiles().first().toLocal8Bit().toStdString();
   }
 
-  void SoundBeep(ui::BeepKind) override { QApplication::beep(); }
+  // The bell where the system has one, and a flash of the refused field: most
+  // desktops sound no bell.
+  void SoundBeep(ui::BeepKind) override {
+    QApplication::beep();
+    if (auto* window = dynamic_cast<DialogWindow*>(QApplication::activeModalWidget()))
+      window->flashRefusal();
+  }
 };
 
 QtBackend& TheBackend() {

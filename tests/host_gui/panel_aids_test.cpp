@@ -1,0 +1,88 @@
+// What shows a pilot where a panel can be clicked: the cursor of each cursor id,
+// the cursor of the rectangle under the pointer, the outline that F1 toggles, and
+// the layout's instructions in the side panel.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+
+#include "gui/panel_cursors.h"
+#include "gui/panel_window.h"
+#include "host.h"
+#include "panel/gauge_records.h"
+#include "support/test_panel/recorder_gauge.h"
+
+namespace {
+
+struct CursorCase {
+  int32_t id;
+  Qt::CursorShape shape;
+  int tipY;  // drawn cursors: the hot spot's row (the arrow's tip)
+};
+
+TEST(PanelCursors, EachCursorIdHasItsShape) {
+  const CursorCase cases[] = {
+      {kCursorIncrease, Qt::BitmapCursor, 1},   // arrow up with "+"
+      {kCursorDecrease, Qt::BitmapCursor, 22},  // arrow down with "-"
+      {kCursorButton, Qt::PointingHandCursor, -1},
+      {kCursorNone, Qt::ArrowCursor, -1},
+      {0, Qt::ArrowCursor, -1},
+      {3, Qt::ArrowCursor, -1},
+      {4, Qt::ArrowCursor, -1},
+  };
+  for (const CursorCase& c : cases) {
+    SCOPED_TRACE(c.id);
+    QCursor cursor = host::PanelCursor(c.id);
+    EXPECT_EQ(cursor.shape(), c.shape);
+    if (c.shape != Qt::BitmapCursor) continue;
+    EXPECT_EQ(cursor.hotSpot().y(), c.tipY);
+    // The arrow is drawn at its tip's end.
+    QImage image = cursor.pixmap().toImage();
+    EXPECT_GT(qAlpha(image.pixel(cursor.hotSpot().x(), c.tipY == 1 ? 3 : 20)), 0);
+  }
+  EXPECT_NE(host::PanelCursor(kCursorIncrease).pixmap().toImage(),
+            host::PanelCursor(kCursorDecrease).pixmap().toImage());
+}
+
+TEST(PanelCursors, ThePointerTakesTheCursorOfTheRectangleUnderIt) {
+  host::Host panel(TEST_SIM_DIR);
+  panel.Load("TEST_RECORDER.gau");
+  host::PanelWindow window(panel, 2.0);
+  window.show();
+  QWidget* view = window.View();
+  QTest::mouseMove(view, QPoint(2 * 15, 2 * 15));  // the click button, scaled
+  EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
+  QTest::mouseMove(view, QPoint(2 * 35, 2 * 15));  // between the buttons
+  EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST(PanelCursors, F1OutlinesTheClickableRectanglesAndTheInstructionsShow) {
+  host::Host panel(TEST_SIM_DIR);
+  panel.Load("TEST_RECORDER.gau");
+  host::PanelWindow window(panel, 1.0);
+  window.SetInstructions("Click the title line to open the data manager.");
+  window.show();
+  QApplication::setActiveWindow(&window);
+  auto edgeOfClickButton = [&] {
+    // The rectangle's top left corner, where the dashed outline starts.
+    return window.View()->grab().toImage().pixel(recorder::kClickButton.x,
+                                                 recorder::kClickButton.y);
+  };
+  QRgb before = edgeOfClickButton();
+  QTest::keyClick(&window, Qt::Key_F1);
+  EXPECT_TRUE(window.View()->Outline());
+  QRgb outlined = edgeOfClickButton();
+  EXPECT_NE(outlined, before);
+  EXPECT_GT(qRed(outlined), 200);
+  EXPECT_GT(qBlue(outlined), 200);
+  QTest::keyClick(&window, Qt::Key_F1);
+  EXPECT_FALSE(window.View()->Outline());
+  bool shown = false;
+  for (QLabel* label : window.findChildren<QLabel*>())
+    shown |= label->text().startsWith("Click the title line") && label->isVisible();
+  EXPECT_TRUE(shown);
+}
+
+}  // namespace
