@@ -238,6 +238,32 @@ TEST_F(V3Test, KnobShowsEditsAndSendsTheCode) {
   EXPECT_EQ(Colour(kWindow), kRed);
 }
 
+// Each typed digit lands in its own BCD nibble, in the order typed: codes whose four
+// digits all differ show a digit shifted into a neighbour's nibble.
+TEST_F(V3Test, EachDigitIsSentInItsOwnNibble) {
+  using Key = int32_t (*)(int32_t, int32_t);
+  const Key digitKeys[] = {CodeKey0, CodeKey1, CodeKey2,        CodeKey3,
+                           CodeKey4, CodeKey5, OpenDataManager, CodeKey7};
+  struct Case {
+    int digits[4];
+    uint32_t sent;
+  };
+  const Case cases[] = {{{1, 2, 3, 4}, 0x1234u}, {{7, 6, 5, 0}, 0x7650u}, {{0, 3, 1, 7}, 0x0317u}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.sent);
+    Recording().keyEvents.clear();
+    SetTransponder(0x0000);
+    gps.entryCountdown = 0;
+    gps.entryMode = 0;
+    CodeKnob(0, 0);  // shown
+    CodeKnob(0, 0);  // editing from the leftmost digit
+    for (int d : c.digits) EXPECT_EQ(digitKeys[d](0, 0), 1);
+    CodeKnob(0, 0);  // sent
+    ASSERT_EQ(Recording().keyEvents.size(), 1u);
+    EXPECT_EQ(Recording().keyEvents[0], std::make_pair(uint32_t(kEventTransponderSet), c.sent));
+  }
+}
+
 TEST_F(V3Test, FifthDigitOverwritesTheFirst) {
   gps.entryMode = 1;
   gps.entryCountdown = 3;
