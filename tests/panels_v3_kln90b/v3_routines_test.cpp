@@ -86,18 +86,19 @@ TEST_F(V3Test, WindowShowsHeadingCodeOrEntry) {
       {"track 45", 0, 0, 0, 0, 0, 0, 0, 0, 45, 9, 0, " 045", kRed},
       {"invalid", 1, 0, 0, 0, 0, 0, 0, 0, 45, 9, 0, "----", kRed},
       {"commanded", 0, 0, 0, 0, 0, 1, 1, 0, 45, 52, 0, " 052", kYellow},
-      {"commanded, warning off phase", 0, 0, 0, 1, 0, 1, 1, 1, 45, 52, 0, " 052", kFieldBackground},
+      {"commanded, warning on phase", 0, 0, 0, 1, 0, 1, 1, 1, 45, 52, 0, " 052", kFieldBackground},
+      {"commanded, warning off phase", 0, 0, 0, 0, 0, 1, 1, 1, 45, 52, 0, " 052", kYellow},
       {"no correction", 0, 0, 0, 0, 0, 0, 1, 0, 45, 52, 0, " 045", kRed},
       {"code shown", 0, 4, 0, 0, 0, 0, 0, 0, 45, 9, 0x1200, "1200", kRed},
       {"code shown while invalid", 1, 2, 0, 0, 0, 0, 0, 0, 45, 9, 0x0007, "0007", kRed},
       // Whatever the simulator holds, the window shows the four BCD digits.
       {"wild transponder word", 0, 4, 0, 0, 0, 0, 0, 0, 45, 9, 0xABC12345u, "2345", kRed},
-      {"entry, dash at 0", 0, 16, 1, 0, 0, 0, 0, 0, 45, 9, 0, "-234", kGreen},
-      {"entry, dash at 1", 0, 16, 1, 0, 1, 0, 0, 0, 45, 9, 0, "1-34", kGreen},
-      {"entry, dash at 2", 0, 16, 1, 0, 2, 0, 0, 0, 45, 9, 0, "12-4", kGreen},
-      {"entry, dash at 3", 0, 16, 1, 0, 3, 0, 0, 0, 45, 9, 0, "123-", kGreen},
-      {"entry, off phase", 0, 16, 1, 1, 3, 0, 0, 0, 45, 9, 0, "1234", kGreen},
-      {"entry while invalid", 1, 16, 1, 1, 0, 0, 0, 0, 45, 9, 0, "1234", kGreen},
+      {"entry, dash at 0", 0, 16, 1, 1, 0, 0, 0, 0, 45, 9, 0, "-234", kGreen},
+      {"entry, dash at 1", 0, 16, 1, 1, 1, 0, 0, 0, 45, 9, 0, "1-34", kGreen},
+      {"entry, dash at 2", 0, 16, 1, 1, 2, 0, 0, 0, 45, 9, 0, "12-4", kGreen},
+      {"entry, dash at 3", 0, 16, 1, 1, 3, 0, 0, 0, 45, 9, 0, "123-", kGreen},
+      {"entry, off phase", 0, 16, 1, 0, 3, 0, 0, 0, 45, 9, 0, "1234", kGreen},
+      {"entry while invalid", 1, 16, 1, 0, 0, 0, 0, 0, 45, 9, 0, "1234", kGreen},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -219,6 +220,7 @@ TEST_F(V3Test, KnobShowsEditsAndSendsTheCode) {
   EXPECT_TRUE(Recording().keyEvents.empty());
 
   codeCursor = 2;
+  gps.blinkPhase = 1;  // the blink's on phase: the cursor shows its dash
   CodeKnob(0, 0);
   EXPECT_EQ(gps.entryMode, 1);
   EXPECT_EQ(gps.entryCountdown, kCodeEntryCycles);
@@ -384,7 +386,7 @@ TEST_F(V3Test, EntryRefreshesAtCallNineAndRunsOut) {
   for (int i = 0; i < 8; ++i) GaugeUpdate();
   EXPECT_EQ(Text(kWindow), "");
   GaugeUpdate();  // call 9: the blink toggles and the screen is refreshed
-  EXPECT_EQ(Text(kWindow), gps.blinkPhase ? "5000" : "-000");
+  EXPECT_EQ(Text(kWindow), gps.blinkPhase ? "-000" : "5000");
   for (int i = 9; i < 18 * kCodeEntryCycles; ++i) GaugeUpdate();
   EXPECT_EQ(gps.entryMode, 0);
   EXPECT_EQ(gps.entryCountdown, 0);
