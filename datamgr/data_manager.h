@@ -16,8 +16,8 @@
 //
 // Invariants of DataManagerState, asserted where they are relied on:
 //   (1) 0 <= legCount <= kMaxLegs, and the leg list shows exactly legs 0..legCount-1;
-//   (2) fieldInError and refocusField are 0 or the id of one of the six coordinate
-//       fields;
+//   (2) fieldInError, refocusField and deferredCheck are 0 or the id of one of the
+//       six coordinate fields;
 //   (3) startDirectory, databaseFolder and programFolder end in '/';
 //   (4) the database list's rows point into the chain of shownKind, so a chain is
 //       released only after the list was emptied.
@@ -115,6 +115,8 @@ struct DataManagerState {
   bool matchesGpsMemory;  // no transfer to the GPS memory is needed; Load to GPS disabled
   int refocusField;       // coordinate field that takes the focus back at the next command (2)
   int fieldInError;       // coordinate field out of range; program commands refused (2)
+  int checkingField;      // coordinate field whose check is running, 0 for none
+  int deferredCheck;      // coordinate field that lost the focus to a running check (2)
 };
 
 extern DataManagerState dm;

@@ -47,13 +47,25 @@ static bool FieldOutOfRange(ui::Dialog* dialog, int id) {
 
 void CheckCoordinateField(ui::Dialog* dialog, int id) {
   assert(IsCoordinateField(id));
+  // A check that fails takes the focus back, and the edit that loses it then would
+  // be checked from inside: two fields in error would hand the focus to each other
+  // without end. A field that loses the focus to a running check is judged once
+  // that field has passed its own.
+  if (dm.checkingField != 0) {
+    if (id != dm.checkingField) dm.deferredCheck = id;
+    return;
+  }
+  if (dm.deferredCheck == id) dm.deferredCheck = 0;
+  dm.checkingField = id;
   if (FieldOutOfRange(dialog, id)) {
     dm.refocusField = dm.fieldInError = id;
     ui::SelectAllText(dialog, id);
     ui::SetFocusItem(dialog, id);
     ui::Beep(ui::kBeepDefault);
+    dm.checkingField = 0;
     return;
   }
+  dm.checkingField = 0;
   if (dm.fieldInError == id) dm.fieldInError = 0;
   dm.refocusField = 0;
   // Degrees at the limit leave no room for minutes and seconds.
@@ -64,6 +76,11 @@ void CheckCoordinateField(ui::Dialog* dialog, int id) {
   if (id == kLatDegreesEdit && FieldValue(dialog, id) == 90) {
     ui::SetItemText(dialog, kLatMinutesEdit, "00");
     ui::SetItemText(dialog, kLatSecondsEdit, "00");
+  }
+  if (dm.deferredCheck != 0) {
+    int next = dm.deferredCheck;
+    dm.deferredCheck = 0;
+    CheckCoordinateField(dialog, next);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "data_manager.h"
 #include "panel/panel_services.h"
+#include "sys/current_directory_keeper.h"
 #include "sys/paths.h"
 #include "ui/list_view.h"
 #include "ui/message_box.h"
@@ -48,6 +49,9 @@ static const ui::Icon* DataManagerIcon() {
 // already stops the simulator while a gauge routine runs, so there is no window to
 // nudge out of a mouse capture when the library is attached.
 TERVANE_MODULE_EXPORT int32_t OpenMainDialog() {
+  // The file dialogs move the current directory; the gauges reload the GPS memory
+  // file from it after the dialog, however the dialog ended.
+  sys::CurrentDirectoryKeeper keepDirectory;
   dm = DataManagerState{};
   // The owner is the caller's active window (nullptr), which the dialog disables
   // while it runs.

@@ -7,11 +7,15 @@
 
 #include "engine/engine.h"
 #include "engine/panel_interface.h"
+#include "sys/current_directory_keeper.h"
 #include "sys/library.h"
 
 typedef int32_t (*OpenMainDialogRoutine)();
 
 static void RunDataManagerDialog() {
+  // The reload reads the GPS memory file relative to the current directory, which
+  // the data manager's file dialogs may move: it is the same again afterwards.
+  sys::CurrentDirectoryKeeper keepDirectory;
   sys::Library* library = sys::LoadLibraryByName("TervData.dll");
   if (!library) return;
   auto openMainDialog =

@@ -3,6 +3,9 @@
 #include "engine/gps_state.h"
 
 #include <cassert>
+#include <type_traits>
+
+#include "wire/concorde_items.h"
 
 GpsState gps{};
 
@@ -29,22 +32,16 @@ ProgramLeg& ActiveLegEntry() {
       ", %c0" ::"i"(&gps.field),                                                            \
       "i"(sizeof gps.field))
 
-[[gnu::used]] static void ExportConcordeItems() {
-  TERVANE_EXPORT_FIELD(ApHdg, commandedHeading);      // int32, whole degrees
-  TERVANE_EXPORT_FIELD(Dist, distanceNm);             // double, nautical miles
-  TERVANE_EXPORT_FIELD(ETAh, etaHours);               // int32
-  TERVANE_EXPORT_FIELD(ETAm, etaMinutes);             // int32
-  TERVANE_EXPORT_FIELD(ETAspeed, groundSpeed);        // int32, knots
-  TERVANE_EXPORT_FIELD(Hdg, desiredTrack);            // int32, whole degrees
-  TERVANE_EXPORT_FIELD(I, activeLeg);                 // int32, index into Pr
-  TERVANE_EXPORT_FIELD(InvalidData, programInvalid);  // int32 flag
-  TERVANE_EXPORT_FIELD(Lat, presentLat);              // GeoCoord, 21 bytes packed
-  TERVANE_EXPORT_FIELD(Lon, presentLon);              // GeoCoord
-  TERVANE_EXPORT_FIELD(Pr, legs);                     // 99 ProgramLeg, 6831 bytes packed
-}
+#define TERVANE_EXPORT_ITEM(symbol, field, type) TERVANE_EXPORT_FIELD(symbol, field);
+[[gnu::used]] static void ExportConcordeItems() { TERVANE_CONCORDE_ITEMS(TERVANE_EXPORT_ITEM) }
+#undef TERVANE_EXPORT_ITEM
 #undef TERVANE_EXPORT_FIELD
 
-// The reader's types are fixed; the fields must keep them.
-static_assert(sizeof gps.presentLat == 21 && sizeof gps.legs == 6831);
-static_assert(sizeof gps.distanceNm == 8 && sizeof gps.activeLeg == 4);
+// The second display reads each item as the table's type: every field must keep
+// exactly that type and size, or it would be misread in silence.
+#define TERVANE_CHECK_ITEM(symbol, field, type)                                      \
+  static_assert(std::is_same_v<decltype(gps.field), type>, #symbol " changed type"); \
+  static_assert(sizeof gps.field == sizeof(type), #symbol " changed size");
+TERVANE_CONCORDE_ITEMS(TERVANE_CHECK_ITEM)
+#undef TERVANE_CHECK_ITEM
 #endif

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "conversions.h"
 
@@ -10,7 +11,8 @@ namespace host::flightgear {
 
 namespace {
 
-// Output fields by position; OutputFields() lists them in this order.
+// The output fields by name. Their order on the wire is that of kOutputTable
+// below, and every value is stored and looked up by this name, never by position.
 enum OutputIndex {
   kSimTime,
   kFrozen,
@@ -34,6 +36,63 @@ enum OutputIndex {
   kHeadingHold,
   kOutputCount
 };
+
+// One output field as FlightGear sends it. The autopilot locks have no node of
+// their own here: their property (and with it their type) depends on the aircraft.
+struct OutputSpec {
+  OutputIndex id;
+  const char* name;
+  const char* node;  // nullptr: the aircraft's autopilot property
+  FieldType type;
+  const char* format;
+  double lo, hi;
+};
+
+// The output fields in the order FlightGear writes them.
+constexpr OutputSpec kOutputTable[] = {
+    {kSimTime, "sim-time", "/sim/time/elapsed-sec", FieldType::kDouble, "%.3f", 0, 1e9},
+    {kFrozen, "frozen", "/sim/freeze/master", FieldType::kBool, "%d", 0, 1},
+    {kLatitude, "latitude", "/position/latitude-deg", FieldType::kDouble, "%.8f", -90, 90},
+    {kLongitude, "longitude", "/position/longitude-deg", FieldType::kDouble, "%.8f", -180, 180},
+    {kAltitude, "altitude", "/position/altitude-ft", FieldType::kDouble, "%.1f", -2000, 100000},
+    {kHeading, "heading", "/orientation/heading-magnetic-deg", FieldType::kDouble, "%.3f", -360,
+     720},
+    {kVariation, "variation", "/environment/magnetic-variation-deg", FieldType::kDouble, "%.3f",
+     -180, 180},
+    {kIndicated, "indicated-airspeed", "/velocities/airspeed-kt", FieldType::kDouble, "%.2f", -100,
+     2000},
+    {kTrue, "true-airspeed", "/fdm/jsbsim/velocities/vtrue-kts", FieldType::kDouble, "%.2f", -100,
+     2000},
+    {kTemperature, "temperature", "/environment/temperature-degc", FieldType::kDouble, "%.2f", -100,
+     100},
+    {kWindSpeed, "wind-speed", "/environment/wind-speed-kt", FieldType::kDouble, "%.2f", 0, 500},
+    {kWindFromNorth, "wind-from-north", "/environment/wind-from-north-fps", FieldType::kDouble,
+     "%.3f", -1000, 1000},
+    {kWindFromEast, "wind-from-east", "/environment/wind-from-east-fps", FieldType::kDouble, "%.3f",
+     -1000, 1000},
+    {kTransponder, "transponder", "/instrumentation/transponder/id-code", FieldType::kInt, "%d", 0,
+     7777},
+    {kGroundSpeed, "ground-speed", "/velocities/groundspeed-kt", FieldType::kDouble, "%.2f", -10,
+     5000},
+    {kTrack, "track", "/orientation/track-deg", FieldType::kDouble, "%.2f", -360, 720},
+    {kOnGround, "on-ground", "/gear/gear/wow", FieldType::kBool, "%d", 0, 1},
+    {kHeadingBug, "heading-bug", kHeadingBugNode, FieldType::kDouble, "%.2f", -360, 720},
+    {kEngaged, "engaged", nullptr, FieldType::kBool, "%d", 0, 1},
+    {kHeadingHold, "heading-hold", nullptr, FieldType::kBool, "%d", 0, 1},
+};
+
+// Every field named exactly once, so that a value stored under its name is the
+// one read from its position.
+constexpr bool EachOutputFieldOnce() {
+  if (std::size(kOutputTable) != size_t(kOutputCount)) return false;
+  for (int id = 0; id < kOutputCount; ++id) {
+    int seen = 0;
+    for (const OutputSpec& spec : kOutputTable) seen += spec.id == id;
+    if (seen != 1) return false;
+  }
+  return true;
+}
+static_assert(EachOutputFieldOnce(), "kOutputTable names each output field once");
 
 // FlightGear's altitude before its flight model has placed the aircraft.
 constexpr double kAltitudeUnset = -9999.0;
@@ -119,32 +178,18 @@ const char* VerdictName(Verdict verdict) {
 }
 
 std::vector<Field> OutputFields(const AircraftMapping& a) {
-  using T = FieldType;
   // Without a master switch the autopilot is engaged while any lateral mode is set.
   std::string engageNode = *a.engageNode ? a.engageNode : a.headingNode;
-  std::vector<Field> fields = {
-      {"sim-time", "/sim/time/elapsed-sec", T::kDouble, "%.3f", 0, 1e9},
-      {"frozen", "/sim/freeze/master", T::kBool, "%d", 0, 1},
-      {"latitude", "/position/latitude-deg", T::kDouble, "%.8f", -90, 90},
-      {"longitude", "/position/longitude-deg", T::kDouble, "%.8f", -180, 180},
-      {"altitude", "/position/altitude-ft", T::kDouble, "%.1f", -2000, 100000},
-      {"heading", "/orientation/heading-magnetic-deg", T::kDouble, "%.3f", -360, 720},
-      {"variation", "/environment/magnetic-variation-deg", T::kDouble, "%.3f", -180, 180},
-      {"indicated-airspeed", "/velocities/airspeed-kt", T::kDouble, "%.2f", -100, 2000},
-      {"true-airspeed", "/fdm/jsbsim/velocities/vtrue-kts", T::kDouble, "%.2f", -100, 2000},
-      {"temperature", "/environment/temperature-degc", T::kDouble, "%.2f", -100, 100},
-      {"wind-speed", "/environment/wind-speed-kt", T::kDouble, "%.2f", 0, 500},
-      {"wind-from-north", "/environment/wind-from-north-fps", T::kDouble, "%.3f", -1000, 1000},
-      {"wind-from-east", "/environment/wind-from-east-fps", T::kDouble, "%.3f", -1000, 1000},
-      {"transponder", "/instrumentation/transponder/id-code", T::kInt, "%d", 0, 7777},
-      {"ground-speed", "/velocities/groundspeed-kt", T::kDouble, "%.2f", -10, 5000},
-      {"track", "/orientation/track-deg", T::kDouble, "%.2f", -360, 720},
-      {"on-ground", "/gear/gear/wow", T::kBool, "%d", 0, 1},
-      {"heading-bug", kHeadingBugNode, T::kDouble, "%.2f", -360, 720},
-      {"engaged", engageNode, LockType(a, engageNode), LockFormat(LockType(a, engageNode)), 0, 1},
-      {"heading-hold", a.headingNode, LockType(a, a.headingNode),
-       LockFormat(LockType(a, a.headingNode)), 0, 1},
-  };
+  std::vector<Field> fields;
+  for (const OutputSpec& spec : kOutputTable) {
+    if (spec.node) {
+      fields.push_back({spec.name, spec.node, spec.type, spec.format, spec.lo, spec.hi});
+      continue;
+    }
+    std::string node = spec.id == kEngaged ? engageNode : std::string(a.headingNode);
+    FieldType type = LockType(a, node);
+    fields.push_back({spec.name, node, type, LockFormat(type), spec.lo, spec.hi});
+  }
   return fields;
 }
 
@@ -167,27 +212,32 @@ Verdict ParseSample(std::string_view line, const AircraftMapping& aircraft, Samp
   std::vector<std::string_view> pieces = SplitFields(line, fields.size());
   if (pieces.size() != fields.size()) return Verdict::kWrongFieldCount;
 
+  // Values, texts and fields by name, read from their positions.
   double value[kOutputCount] = {};
   std::string_view text[kOutputCount];
+  const Field* field[kOutputCount] = {};
   for (size_t i = 0; i < fields.size(); ++i) {
+    OutputIndex id = kOutputTable[i].id;
+    field[id] = &fields[i];
     if (fields[i].type == FieldType::kString) {
       if (!IsPrintableText(pieces[i])) return Verdict::kNotANumber;
-      text[i] = pieces[i];
-    } else if (!ParseNumber(pieces[i], fields[i].type, &value[i])) {
+      text[id] = pieces[i];
+    } else if (!ParseNumber(pieces[i], fields[i].type, &value[id])) {
       return Verdict::kNotANumber;
     }
   }
   if (value[kSimTime] == 0.0 || value[kAltitude] == kAltitudeUnset) return Verdict::kNotStarted;
   for (size_t i = 0; i < fields.size(); ++i) {
+    double v = value[kOutputTable[i].id];
     if (fields[i].type == FieldType::kString) continue;
-    if (value[i] < fields[i].lo || value[i] > fields[i].hi) return Verdict::kOutOfRange;
+    if (v < fields[i].lo || v > fields[i].hi) return Verdict::kOutOfRange;
   }
   // Four octal digits written in decimal: no digit above 7.
   if (!TransponderBcd(int(value[kTransponder]))) return Verdict::kOutOfRange;
   // Without a master switch both lock fields read the one mode property, so
   // FlightGear sends the same text twice; different texts are not its line.
-  if (fields[kEngaged].type == FieldType::kString &&
-      fields[kEngaged].node == fields[kHeadingHold].node && text[kEngaged] != text[kHeadingHold])
+  if (field[kEngaged]->type == FieldType::kString &&
+      field[kEngaged]->node == field[kHeadingHold]->node && text[kEngaged] != text[kHeadingHold])
     return Verdict::kOutOfRange;
 
   Sample s;
@@ -209,13 +259,13 @@ Verdict ParseSample(std::string_view line, const AircraftMapping& aircraft, Samp
   s.trackTrue = value[kTrack];
   s.onGround = value[kOnGround] != 0;
   s.headingBug = value[kHeadingBug];
-  if (fields[kHeadingHold].type == FieldType::kString) {
+  if (field[kHeadingHold]->type == FieldType::kString) {
     s.headingModeText = std::string(text[kHeadingHold]);
     s.headingHold = s.headingModeText == aircraft.headingMode;
   } else {
     s.headingHold = value[kHeadingHold] != 0;
   }
-  if (fields[kEngaged].type == FieldType::kString)
+  if (field[kEngaged]->type == FieldType::kString)
     s.engaged = !text[kEngaged].empty();
   else
     s.engaged = value[kEngaged] != 0;
@@ -225,12 +275,27 @@ Verdict ParseSample(std::string_view line, const AircraftMapping& aircraft, Samp
 
 std::string FormatSample(const Sample& s, const AircraftMapping& aircraft) {
   std::vector<Field> fields = OutputFields(aircraft);
-  const double values[kOutputCount] = {
-      s.simTime,          double(s.frozen),      s.latitude,        s.longitude,
-      s.altitudeFt,       s.headingMagnetic,     s.variationEast,   s.indicatedKt,
-      s.trueKt,           s.temperatureC,        s.windKt,          s.windFromNorthFps,
-      s.windFromEastFps,  double(s.transponder), s.groundSpeedKt,   s.trackTrue,
-      double(s.onGround), s.headingBug,          double(s.engaged), double(s.headingHold)};
+  double values[kOutputCount] = {};
+  values[kSimTime] = s.simTime;
+  values[kFrozen] = double(s.frozen);
+  values[kLatitude] = s.latitude;
+  values[kLongitude] = s.longitude;
+  values[kAltitude] = s.altitudeFt;
+  values[kHeading] = s.headingMagnetic;
+  values[kVariation] = s.variationEast;
+  values[kIndicated] = s.indicatedKt;
+  values[kTrue] = s.trueKt;
+  values[kTemperature] = s.temperatureC;
+  values[kWindSpeed] = s.windKt;
+  values[kWindFromNorth] = s.windFromNorthFps;
+  values[kWindFromEast] = s.windFromEastFps;
+  values[kTransponder] = double(s.transponder);
+  values[kGroundSpeed] = s.groundSpeedKt;
+  values[kTrack] = s.trackTrue;
+  values[kOnGround] = double(s.onGround);
+  values[kHeadingBug] = s.headingBug;
+  values[kEngaged] = double(s.engaged);
+  values[kHeadingHold] = double(s.headingHold);
   std::string line;
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i) line += ',';
@@ -240,7 +305,7 @@ std::string FormatSample(const Sample& s, const AircraftMapping& aircraft) {
               : s.headingHold            ? std::string(aircraft.headingMode)
                                          : std::string();
     } else {
-      line += Formatted(fields[i].format, values[i], fields[i].type);
+      line += Formatted(fields[i].format, values[kOutputTable[i].id], fields[i].type);
     }
   }
   return line + "\n";

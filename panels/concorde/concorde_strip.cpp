@@ -7,6 +7,7 @@
 //
 // Sections: RefreshScreen; the status, arrival action and position label texts;
 // the coupling button.
+#include "panels/kit/blink.h"
 #include "panels/kit/field_text.h"
 
 // Only the program lines: the heading, status and arrival action cells are brought
@@ -23,7 +24,7 @@ void RefreshScreen() {
 double StatusText(double value) {
   StringElement* field = panelFields[kStatusField];
   if (gps.headingCoupled) {
-    SetColour(field, gps.windWarning && gps.blinkPhase ? kRed : kGreen);
+    SetColour(field, gps.windWarning && BlinkOn() ? kRed : kGreen);
     WriteText(field, "%s", gps.windCorrected ? "ON WND" : "  ON  ");
   } else {
     SetColour(field, kRed);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "dis2_geometry.h"
 #include "panel/panel_services.h"
@@ -26,6 +27,7 @@
 #include "panels/kit/record_builders.h"
 #include "sys/library.h"
 #include "sys/numeric.h"
+#include "wire/concorde_items.h"
 #include "wire/program_records.h"
 
 TERVANE_MODULE_EXPORT GaugeImportTable ImportTable;
@@ -63,29 +65,29 @@ static ConcordeItems items;
 
 // ---- The items ----
 
-// Items are read by copying: the records are packed and the module's layout is
-// not this module's to assume.
-static int32_t ReadInt(const void* item) {
-  int32_t value;
+// Items are read by copying, each as the type the exporting module's table gives
+// it: the records are packed and the module's layout is not this module's to
+// assume.
+template <class Item>
+static typename Item::Type Read(const void* item) {
+  typename Item::Type value;
   std::memcpy(&value, item, sizeof value);
   return value;
 }
 
-static GeoCoord ReadCoord(const void* item) {
-  GeoCoord coord;
-  std::memcpy(&coord, item, sizeof coord);
-  return coord;
+static bool ProgramValid() {
+  return items.invalid && Read<concorde_items::InvalidData>(items.invalid) == 0;
 }
-
-static bool ProgramValid() { return items.invalid && ReadInt(items.invalid) == 0; }
 
 // The active record of Pr, or false when the waypoint items are missing, the
 // program is invalid or I points outside the table (2).
 static bool ReadActiveLeg(ProgramLeg* leg, int32_t* index) {
   if (!items.program || !items.activeLeg || !ProgramValid()) return false;
-  *index = ReadInt(items.activeLeg);
-  if (*index < 0 || *index >= kMaxLegs) return false;
-  std::memcpy(leg, static_cast<const unsigned char*>(items.program) + sizeof(ProgramLeg) * *index,
+  using Entry = std::remove_extent_t<concorde_items::Pr::Type>;
+  static_assert(std::is_same_v<Entry, ProgramLeg>);
+  *index = Read<concorde_items::I>(items.activeLeg);
+  if (*index < 0 || *index >= int32_t(std::extent_v<concorde_items::Pr::Type>)) return false;
+  std::memcpy(leg, static_cast<const unsigned char*>(items.program) + sizeof(Entry) * *index,
               sizeof *leg);
   return true;
 }
@@ -141,7 +143,8 @@ static double DisplayLine1Text(double value) {
     else
       WriteLine(0, "LG -- -----");
   } else if (TimeItemsKnown()) {
-    WriteLine(0, "ETA   %02d:%02d", ReadInt(items.etaHours), ReadInt(items.etaMinutes));
+    WriteLine(0, "ETA   %02d:%02d", Read<concorde_items::ETAh>(items.etaHours),
+              Read<concorde_items::ETAm>(items.etaMinutes));
   } else {
     WriteLine(0, "ETA   --:--");
   }
@@ -153,15 +156,14 @@ static double DisplayLine2Text(double value) {
   ProgramLeg leg;
   int32_t index;
   if (displayPage == 0) {
-    WriteCoordinate(1, items.lat != nullptr, items.lat ? ReadCoord(items.lat) : GeoCoord{},
+    WriteCoordinate(1, items.lat != nullptr,
+                    items.lat ? Read<concorde_items::Lat>(items.lat) : GeoCoord{},
                     CoordForm::kShort);
   } else if (displayPage == 1) {
     bool known = ReadActiveLeg(&leg, &index);
     WriteCoordinate(1, known, known ? leg.latitude : GeoCoord{}, CoordForm::kLong);
   } else if (TimeItemsKnown()) {
-    double distance;
-    std::memcpy(&distance, items.distance, sizeof distance);
-    WriteLine(1, "DST   %5d", sys::TruncateToInt32(distance));
+    WriteLine(1, "DST   %5d", sys::TruncateToInt32(Read<concorde_items::Dist>(items.distance)));
   } else {
     WriteLine(1, "DST   -----");
   }
@@ -173,13 +175,14 @@ static double DisplayLine3Text(double value) {
   ProgramLeg leg;
   int32_t index;
   if (displayPage == 0) {
-    WriteCoordinate(2, items.lon != nullptr, items.lon ? ReadCoord(items.lon) : GeoCoord{},
+    WriteCoordinate(2, items.lon != nullptr,
+                    items.lon ? Read<concorde_items::Lon>(items.lon) : GeoCoord{},
                     CoordForm::kLong);
   } else if (displayPage == 1) {
     bool known = ReadActiveLeg(&leg, &index);
     WriteCoordinate(2, known, known ? leg.longitude : GeoCoord{}, CoordForm::kLong);
   } else if (TimeItemsKnown()) {
-    WriteLine(2, "GSPD   %4d", ReadInt(items.groundSpeed));
+    WriteLine(2, "GSPD   %4d", Read<concorde_items::ETAspeed>(items.groundSpeed));
   } else {
     WriteLine(2, "GSPD   ----");
   }
@@ -210,15 +213,16 @@ static void FindConcordeItems() {
   auto find = [](const char* name) -> const void* {
     return sys::LibrarySymbol(concordeLibrary, name);
   };
-  items.lon = find("Lon");
-  items.lat = find("Lat");
-  items.program = find("Pr");
-  items.activeLeg = find("I");
-  items.etaHours = find("ETAh");
-  items.etaMinutes = find("ETAm");
-  items.groundSpeed = find("ETAspeed");
-  items.distance = find("Dist");
-  items.invalid = find("InvalidData");
+  using namespace concorde_items;
+  items.lon = find(Lon::kName);
+  items.lat = find(Lat::kName);
+  items.program = find(Pr::kName);
+  items.activeLeg = find(I::kName);
+  items.etaHours = find(ETAh::kName);
+  items.etaMinutes = find(ETAm::kName);
+  items.groundSpeed = find(ETAspeed::kName);
+  items.distance = find(Dist::kName);
+  items.invalid = find(InvalidData::kName);
 }
 
 static void GaugeInstall(uint32_t argument) {

@@ -6,15 +6,15 @@
 // position of COM_AREA, so that readers see no position from a unit that is off.
 #include <cstring>
 
+#include "panels/kit/blink.h"
 #include "panels/kit/field_text.h"
 #include "panels/kln90b/kln90b_panel.h"
 #include "sys/numeric.h"
 
 using namespace kln90b_geometry;
 
-// The blink's on phase is blinkPhase clear; a warning blanks the blinking text
-// (in the background colour) then.
-static bool BlinkOnPhase() { return gps.blinkPhase == 0; }
+// A wind warning blanks the blinking text (in the background colour) in the
+// blink's on phase.
 
 double MainLineText(double value) {
   if (!UnitWorking()) return value;
@@ -38,7 +38,7 @@ double HeadingText(double value) {
   if (gps.windCorrected && showCommandedHeading) {
     label = "WHG";
     heading = gps.commandedHeading;
-    if (gps.windWarning && BlinkOnPhase()) SetColour(field, kFieldBackground);
+    if (gps.windWarning && BlinkOn()) SetColour(field, kFieldBackground);
   } else {
     heading = gps.desiredTrack;
     showCommandedHeading = 0;  // without a wind correction there is nothing else to show
@@ -127,7 +127,7 @@ double StatusText(double value) {
   if (!UnitWorking()) return value;
   StringElement* field = panelFields[kStatusField];
   if (gps.headingCoupled && gps.windCorrected) {
-    SetColour(field, gps.windWarning && BlinkOnPhase() ? kFieldBackground : kGreen);
+    SetColour(field, gps.windWarning && BlinkOn() ? kFieldBackground : kGreen);
     WriteText(field, " WIND  ");
   } else {
     SetColour(field, kGreen);

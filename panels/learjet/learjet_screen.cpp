@@ -7,6 +7,7 @@
 //
 // Sections: RefreshScreen; the navigation texts; status and legends; the position
 // lines; the coupling and position source keys.
+#include "panels/kit/blink.h"
 #include "panels/kit/field_text.h"
 #include "panels/learjet/learjet_geometry.h"
 #include "sys/numeric.h"
@@ -61,7 +62,7 @@ double WindHeadingText(double value) {
     WriteHeading(field, gps.desiredTrack);
     return value;
   }
-  if (gps.windWarning && gps.blinkPhase) SetColour(field, kFieldBackground);
+  if (gps.windWarning && BlinkOn()) SetColour(field, kFieldBackground);
   WriteHeading(field, gps.commandedHeading);
   return value;
 }
@@ -105,7 +106,7 @@ double DistanceText(double value) {
 double StatusText(double value) {
   StringElement* field = panelFields[kStatusField];
   if (BlankWhilePowerFailed(field)) return value;
-  SetColour(field, gps.windWarning && gps.blinkPhase ? kFieldBackground : kStatus);
+  SetColour(field, gps.windWarning && BlinkOn() ? kFieldBackground : kStatus);
   WriteText(field, "%s", gps.windCorrected && gps.headingCoupled ? "WIND" : "    ");
   return value;
 }

@@ -5,16 +5,15 @@
 // power has failed; the face stays drawn. RefreshScreen last.
 #include <cstring>
 
+#include "panels/kit/blink.h"
 #include "panels/kit/field_text.h"
 #include "panels/v3/v3_panel.h"
 #include "sys/numeric.h"
 
 using namespace v3_geometry;
 
-// The blink: the cursor's dash shows and a warning's colour changes in one half
-// of the engine's 18-call period. blinkPhase set is the blink's off phase, as in
-// the V1 HDG field, which vanishes then.
-static bool BlinkOffPhase() { return gps.blinkPhase != 0; }
+// The blink: the cursor's dash shows and a warning's colour changes in the blink's
+// on phase (panels/kit/blink.h).
 
 double MainLineText(double value) {
   StringElement* field = &screenFields[kMainLine];
@@ -34,7 +33,7 @@ static uint32_t TransponderCode() {
 // The code being entered, with a dash at the cursor in the blink's on phase.
 static void WriteEnteredCode(StringElement* field) {
   const int32_t* d = codeDigits;
-  if (BlinkOffPhase()) {
+  if (!BlinkOn()) {
     WriteText(field, "%x%x%x%x", d[0] & 0xF, d[1] & 0xF, d[2] & 0xF, d[3] & 0xF);
     return;
   }
@@ -63,7 +62,7 @@ double WindowText(double value) {
   }
   int32_t heading;
   if (gps.windCorrected && showCommandedHeading) {
-    SetColour(field, gps.windWarning && BlinkOffPhase() ? kFieldBackground : kYellow);
+    SetColour(field, gps.windWarning && BlinkOn() ? kFieldBackground : kYellow);
     heading = gps.commandedHeading;
   } else {
     heading = gps.desiredTrack;
@@ -123,7 +122,7 @@ double StatusText(double value) {
   StringElement* field = panelFields[kStatusField];
   if (BlankWhilePowerFailed(field)) return value;
   if (gps.headingCoupled) {
-    SetColour(field, gps.windWarning && BlinkOffPhase() ? kRed : kGreen);
+    SetColour(field, gps.windWarning && BlinkOn() ? kRed : kGreen);
     WriteText(field, "%s", gps.windCorrected ? "ON W" : " ON ");
   } else {
     SetColour(field, kRed);

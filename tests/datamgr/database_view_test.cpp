@@ -122,7 +122,10 @@ TEST_F(DatabaseView, AMissingFileShowsTheColumnsAndNoRows) {
 // A database "file" that is a FIFO is refused at once; a reader that waited on it
 // would be released only by the watchdog, seconds later.
 TEST_F(DatabaseView, AFileThatIsNoRegularFileShowsNoRowsAndIsNotWaitedOn) {
-  testsupport::FifoWithWatchdog fifo((Folder() / "A_EUR.dtb").string(), 3);
+  // The FIFO holds a record and a writer: taken as a file, it would show the record
+  // and keep the dialog waiting for the writer to leave.
+  testsupport::FifoHeldOpen fifo((Folder() / "A_EUR.dtb").string(), kEuropeAirports, 3);
+  ASSERT_TRUE(fifo.made());
   Run([&](User& u) {
     u.Click(kAirports);
     auto start = std::chrono::steady_clock::now();

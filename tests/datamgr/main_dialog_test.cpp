@@ -120,6 +120,21 @@ TEST_F(MainDialog, ClosingGivesBackTheStartDirectoryAfterAFileDialogMovedIt) {
   EXPECT_EQ(fs::current_path(), Dir());
 }
 
+// Ended without OK (by the dialog layer, as when the application quits): the start
+// directory is given back all the same.
+TEST_F(MainDialog, EndingOtherwiseGivesBackTheStartDirectoryToo) {
+  fs::path elsewhere = Dir() / "elsewhere";
+  fs::create_directories(elsewhere);
+  WriteGpsMemory(Legs(2));
+  Run([&](User& u) {
+    ui::headless::AnswerFileDialog((elsewhere / "trip.prg").string());
+    u.Click(kSaveProgram);
+    ASSERT_EQ(fs::current_path(), elsewhere);
+    ui::EndDialog(u.dialog(), -2);
+  });
+  EXPECT_EQ(fs::current_path(), Dir());
+}
+
 TEST_F(MainDialog, EveryOpeningStartsFresh) {
   WriteGpsMemory(Legs(3));
   Run([&](User& u) {

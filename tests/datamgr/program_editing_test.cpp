@@ -146,6 +146,31 @@ TEST_F(ProgramEditing, TheNextCommandAfterAnErrorSendsTheFocusBackWithABeep) {
   });
 }
 
+// Two coordinate fields out of range at once (the latitude written without being
+// checked, as no user can): moving the focus between them must not hand it back
+// and forth without end. The first keeps the focus; the second is judged once the
+// first is corrected, and takes the focus in its turn.
+TEST_F(ProgramEditing, TwoFieldsInErrorAtOnceAreReportedOneAfterTheOther) {
+  Run([](User& u) {
+    ASSERT_TRUE(ui::SetItemText(u.dialog(), kLatDeg, "99"));
+    u.Type(kLonDeg, "200");
+    u.Focus(kLatDeg);
+    EXPECT_EQ(u.Focused(), kLonDeg);
+    u.Click(kOk);
+    EXPECT_FALSE(u.Ended());
+    u.Type(kLonDeg, "20");
+    u.Focus(kName);
+    EXPECT_EQ(u.Focused(), kLatDeg);
+    u.Click(kOk);
+    EXPECT_FALSE(u.Ended());
+    u.Type(kLatDeg, "45");
+    u.Focus(kName);
+    EXPECT_EQ(u.Focused(), kName);
+    u.Click(kOk);
+    EXPECT_TRUE(u.Ended());
+  });
+}
+
 TEST_F(ProgramEditing, AddTakesTheEditorAsTheLastLeg) {
   Run([](User& u) {
     TypeLeg(u, kZurich);

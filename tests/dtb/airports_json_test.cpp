@@ -98,6 +98,34 @@ TEST_F(AirportsJson, LongIdentsGiveWayToTheGpsCode) {
   EXPECT_FALSE(Record(dtb::kAsiOce, "CN-0003").empty());  // no code to take instead
 }
 
+// The bound at five characters, from both sides: an ident of five is kept, one of
+// six gives way to a code of five, a code of six is not taken.
+TEST(AirportsJsonIdents, FiveCharactersFitAndSixDoNot) {
+  struct Case {
+    const char* ident;
+    const char* gpsCode;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"ED-05", "EDXX", "ED-05"},
+      {"ED-006", "EDX05", "EDX05"},
+      {"ED-007", "EDX006", "ED-007"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ident);
+    std::string table = std::string("[{\"ident\": \"") + c.ident +
+                        "\", \"type\": \"medium_airport\", \"name\": \"N\", "
+                        "\"latitude_deg\": \"50\", \"longitude_deg\": \"8\", "
+                        "\"continent\": \"EU\", \"gps_code\": \"" +
+                        c.gpsCode + "\"}]";
+    dtb::Conversion result;
+    std::string error;
+    ASSERT_TRUE(dtb::ConvertAirportsJson(table, "t.json", &result, &error)) << error;
+    ASSERT_EQ(result.lines[dtb::kEur].size(), 1u);
+    EXPECT_EQ(dtb_test::SplitFields(result.lines[dtb::kEur][0])[1], c.written);
+  }
+}
+
 TEST_F(AirportsJson, UnwritableEntriesAreSkippedAndCounted) {
   EXPECT_EQ(result_.ignored, 1);  // the small airport
   EXPECT_EQ(result_.Skipped(), 3);

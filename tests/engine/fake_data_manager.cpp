@@ -1,7 +1,11 @@
 // Stand-ins for the data manager library "TervData": OpenMainDialog records the
 // call in "dialog-calls" and, as "Load to GPS" does, writes a two-leg program
-// into the GPS memory file of the current directory. Built with
+// into the GPS memory file of the current directory; then, as a file dialog may,
+// it leaves the current directory in a folder of its own ("moved-by-dialog"). Built with
 // FAKE_DM_WITHOUT_DIALOG it lacks the export, as a damaged library would.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +27,8 @@ extern "C" __attribute__((visibility("default"))) int32_t OpenMainDialog() {
   legs[1].longitude = {'E', 11, 47, 0, 47.0};
   legs[1].latitude = {'N', 48, 21, 0, 21.0};
   WriteProgramFile("TERVANE.dat", legs, 2);
+  mkdir("moved-by-dialog", 0700);
+  if (chdir("moved-by-dialog") != 0) return 0;
   return 1;
 }
 #else

@@ -284,13 +284,16 @@ TEST_F(ENGINE_SUITE, ActiveLegIsClampedAfterAShorterReload) {
 }
 
 // The library is loaded by name from the current directory, its dialog runs, and
-// it is unloaded again before the reload is armed.
+// it is unloaded again before the reload is armed. The dialog moved the current
+// directory; the reload still reads the file the dialog wrote where it started.
 TEST_F(ENGINE_SUITE, DataManagerDialogRunsAndIsUnloaded) {
   std::filesystem::copy_file(FAKE_DM_DIR "/TervData.so", "TervData.so");
   WriteGpsMemory(GeneratedProgram(3));
   GaugeInstall(0);
   if (kIsKln90b) gps.unitOn = 1;
+  std::filesystem::path start = std::filesystem::current_path();
   OpenDataManager(0, 0);
+  EXPECT_EQ(std::filesystem::current_path(), start);
   EXPECT_EQ(enginetest::ReadFile("dialog-calls"), "called\n");
   sys::Library* again = sys::LoadLibraryByName("TervData.dll");
   ASSERT_NE(again, nullptr);

@@ -77,6 +77,12 @@ TEST_F(BridgeTest, UpdatesFollowFlightGearsSimulatedTime) {
   for (int i = 1; i <= 18; ++i) Exchange(2.0 + i / 18.0);
   EXPECT_EQ(TakeAll(), 0);
   EXPECT_TRUE(sim_.Paused());
+  // Paused while its clock still moves: still none, and none owed on resuming.
+  for (int i = 1; i <= 18; ++i) {
+    peer_->aircraft.simTime += 1.0 / 18;
+    Exchange(3.0 + i / 36.0);
+  }
+  EXPECT_EQ(TakeAll(), 0);
   peer_->aircraft.frozen = false;
   peer_->aircraft.simTime += 0.5;
   Exchange(3.5);

@@ -191,6 +191,8 @@ TEST_F(HostTest, KeyEventsAreRecordedAndApplied) {
   EXPECT_EQ(panel.Sim().Variable(0x26)->storage.bcd, 0x7700u);
   EXPECT_TRUE(panel.Sim().Paused());
   EXPECT_EQ(panel.KeyEvents().back().eventId, uint32_t(host::kEventPauseToggle));
+  services->SendKeyEvent(host::kEventPauseToggle, 0);  // toggles: a second press resumes
+  EXPECT_FALSE(panel.Sim().Paused());
 }
 
 TEST_F(HostTest, ReadVariableServesBcdAndPositions) {

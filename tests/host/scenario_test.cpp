@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -149,17 +151,33 @@ TEST(Scenario, SigtermEndsTheRunCleanly) {
   std::string scenario = dir + "/long.json";
   std::ofstream(scenario) << R"({"updates": 100000000, "gauges": [{"file": "TEST_RECORDER.gau"}]})";
   std::string out = dir + "/long.out";
+  std::string trace = dir + "/long.trace";
+  std::remove(trace.c_str());
   pid_t pid = fork();
   if (pid == 0) {
     freopen(out.c_str(), "w", stdout);
     execl(TERVANE_SIM_BIN, TERVANE_SIM_BIN, "run", scenario.c_str(), "--sim-dir", TEST_SIM_DIR,
-          nullptr);
+          "--trace", trace.c_str(), nullptr);
     _exit(127);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  kill(pid, SIGTERM);
+  // The run is under way once its trace has records on disk (the updates write
+  // them); the bound only keeps a run that never starts from hanging the test.
+  auto start = std::chrono::steady_clock::now();
+  std::error_code error;
   int status = 0;
-  waitpid(pid, &status, 0);
+  bool ended = false;
+  while (!(std::filesystem::file_size(trace, error) > 0 && !error) &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+    if ((ended = waitpid(pid, &status, WNOHANG) == pid)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_FALSE(ended) << "the run ended before the signal";
+  EXPECT_GT(std::filesystem::file_size(trace, error), 0u) << "no update was traced";
+  if (!ended) {
+    kill(pid, SIGTERM);
+    waitpid(pid, &status, 0);
+  }
+  std::remove(trace.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   std::stringstream text;

@@ -91,8 +91,8 @@ TEST_F(TextTest, HeadingShowsTrackOrBlinkingCommandedHeading) {
       {"correction not chosen", 0, 1, 0, 0, 0, 42, 50, "042", kRed, 0},
       {"commanded heading", 0, 1, 1, 0, 1, 42, 50, "050", kYellow, 1},
       {"commanded 0 shows 360", 0, 1, 1, 0, 0, 42, 0, "360", kYellow, 1},
-      {"warning, on phase", 0, 1, 1, 1, 0, 42, 50, "050", kYellow, 1},
-      {"warning, off phase", 0, 1, 1, 1, 1, 42, 50, "050", kFieldBackground, 1},
+      {"warning, off phase", 0, 1, 1, 1, 0, 42, 50, "050", kYellow, 1},
+      {"warning, on phase", 0, 1, 1, 1, 1, 42, 50, "050", kFieldBackground, 1},
       {"oversized value is cut", 0, 0, 0, 0, 0, 12345, 0, "123", kRed, 0},
   };
   for (const Case& c : cases) {

@@ -86,18 +86,19 @@ TEST_F(V3Test, WindowShowsHeadingCodeOrEntry) {
       {"track 45", 0, 0, 0, 0, 0, 0, 0, 0, 45, 9, 0, " 045", kRed},
       {"invalid", 1, 0, 0, 0, 0, 0, 0, 0, 45, 9, 0, "----", kRed},
       {"commanded", 0, 0, 0, 0, 0, 1, 1, 0, 45, 52, 0, " 052", kYellow},
-      {"commanded, warning off phase", 0, 0, 0, 1, 0, 1, 1, 1, 45, 52, 0, " 052", kFieldBackground},
+      {"commanded, warning on phase", 0, 0, 0, 1, 0, 1, 1, 1, 45, 52, 0, " 052", kFieldBackground},
+      {"commanded, warning off phase", 0, 0, 0, 0, 0, 1, 1, 1, 45, 52, 0, " 052", kYellow},
       {"no correction", 0, 0, 0, 0, 0, 0, 1, 0, 45, 52, 0, " 045", kRed},
       {"code shown", 0, 4, 0, 0, 0, 0, 0, 0, 45, 9, 0x1200, "1200", kRed},
       {"code shown while invalid", 1, 2, 0, 0, 0, 0, 0, 0, 45, 9, 0x0007, "0007", kRed},
       // Whatever the simulator holds, the window shows the four BCD digits.
       {"wild transponder word", 0, 4, 0, 0, 0, 0, 0, 0, 45, 9, 0xABC12345u, "2345", kRed},
-      {"entry, dash at 0", 0, 16, 1, 0, 0, 0, 0, 0, 45, 9, 0, "-234", kGreen},
-      {"entry, dash at 1", 0, 16, 1, 0, 1, 0, 0, 0, 45, 9, 0, "1-34", kGreen},
-      {"entry, dash at 2", 0, 16, 1, 0, 2, 0, 0, 0, 45, 9, 0, "12-4", kGreen},
-      {"entry, dash at 3", 0, 16, 1, 0, 3, 0, 0, 0, 45, 9, 0, "123-", kGreen},
-      {"entry, off phase", 0, 16, 1, 1, 3, 0, 0, 0, 45, 9, 0, "1234", kGreen},
-      {"entry while invalid", 1, 16, 1, 1, 0, 0, 0, 0, 45, 9, 0, "1234", kGreen},
+      {"entry, dash at 0", 0, 16, 1, 1, 0, 0, 0, 0, 45, 9, 0, "-234", kGreen},
+      {"entry, dash at 1", 0, 16, 1, 1, 1, 0, 0, 0, 45, 9, 0, "1-34", kGreen},
+      {"entry, dash at 2", 0, 16, 1, 1, 2, 0, 0, 0, 45, 9, 0, "12-4", kGreen},
+      {"entry, dash at 3", 0, 16, 1, 1, 3, 0, 0, 0, 45, 9, 0, "123-", kGreen},
+      {"entry, off phase", 0, 16, 1, 0, 3, 0, 0, 0, 45, 9, 0, "1234", kGreen},
+      {"entry while invalid", 1, 16, 1, 0, 0, 0, 0, 0, 45, 9, 0, "1234", kGreen},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -219,6 +220,7 @@ TEST_F(V3Test, KnobShowsEditsAndSendsTheCode) {
   EXPECT_TRUE(Recording().keyEvents.empty());
 
   codeCursor = 2;
+  gps.blinkPhase = 1;  // the blink's on phase: the cursor shows its dash
   CodeKnob(0, 0);
   EXPECT_EQ(gps.entryMode, 1);
   EXPECT_EQ(gps.entryCountdown, kCodeEntryCycles);
@@ -236,6 +238,32 @@ TEST_F(V3Test, KnobShowsEditsAndSendsTheCode) {
   EXPECT_EQ(gps.entryMode, 0);
   EXPECT_EQ(gps.entryCountdown, kCodeSentCycles);
   EXPECT_EQ(Colour(kWindow), kRed);
+}
+
+// Each typed digit lands in its own BCD nibble, in the order typed: codes whose four
+// digits all differ show a digit shifted into a neighbour's nibble.
+TEST_F(V3Test, EachDigitIsSentInItsOwnNibble) {
+  using Key = int32_t (*)(int32_t, int32_t);
+  const Key digitKeys[] = {CodeKey0, CodeKey1, CodeKey2,        CodeKey3,
+                           CodeKey4, CodeKey5, OpenDataManager, CodeKey7};
+  struct Case {
+    int digits[4];
+    uint32_t sent;
+  };
+  const Case cases[] = {{{1, 2, 3, 4}, 0x1234u}, {{7, 6, 5, 0}, 0x7650u}, {{0, 3, 1, 7}, 0x0317u}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.sent);
+    Recording().keyEvents.clear();
+    SetTransponder(0x0000);
+    gps.entryCountdown = 0;
+    gps.entryMode = 0;
+    CodeKnob(0, 0);  // shown
+    CodeKnob(0, 0);  // editing from the leftmost digit
+    for (int d : c.digits) EXPECT_EQ(digitKeys[d](0, 0), 1);
+    CodeKnob(0, 0);  // sent
+    ASSERT_EQ(Recording().keyEvents.size(), 1u);
+    EXPECT_EQ(Recording().keyEvents[0], std::make_pair(uint32_t(kEventTransponderSet), c.sent));
+  }
 }
 
 TEST_F(V3Test, FifthDigitOverwritesTheFirst) {
@@ -358,7 +386,7 @@ TEST_F(V3Test, EntryRefreshesAtCallNineAndRunsOut) {
   for (int i = 0; i < 8; ++i) GaugeUpdate();
   EXPECT_EQ(Text(kWindow), "");
   GaugeUpdate();  // call 9: the blink toggles and the screen is refreshed
-  EXPECT_EQ(Text(kWindow), gps.blinkPhase ? "5000" : "-000");
+  EXPECT_EQ(Text(kWindow), gps.blinkPhase ? "-000" : "5000");
   for (int i = 9; i < 18 * kCodeEntryCycles; ++i) GaugeUpdate();
   EXPECT_EQ(gps.entryMode, 0);
   EXPECT_EQ(gps.entryCountdown, 0);

@@ -59,6 +59,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   // False when the child's input is closed or the text could not be written whole.
   bool Write(const std::string& text) {
     if (input_ < 0) return false;

@@ -53,4 +53,48 @@ class FifoWithWatchdog {
   std::thread watchdog_;
 };
 
+// A FIFO that already holds `contents` and has a writer: a reader that opens it
+// anyway reads the contents and then waits for more, which only comes when the
+// writer leaves after `seconds` (or when this object goes). A reader that refuses
+// the FIFO reads nothing and never waits; one that accepts it without a writer
+// would see an empty file at once, which is why the writer is held.
+class FifoHeldOpen {
+ public:
+  FifoHeldOpen(std::string path, const std::string& contents, int seconds = 3)
+      : path_(std::move(path)) {
+    made_ = mkfifo(path_.c_str(), 0600) == 0;
+    // Read and write: opening does not wait for a reader, and the contents stay in
+    // the pipe until someone reads them.
+    fd_ = made_ ? open(path_.c_str(), O_RDWR | O_NONBLOCK) : -1;
+    made_ = fd_ >= 0 && write(fd_, contents.data(), contents.size()) == ssize_t(contents.size());
+    writer_ = std::thread([this, seconds] {
+      std::unique_lock<std::mutex> lock(mutex_);
+      stopped_.wait_for(lock, std::chrono::seconds(seconds), [this] { return stop_; });
+      if (fd_ >= 0) close(fd_);
+      fd_ = -1;
+    });
+  }
+  ~FifoHeldOpen() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    stopped_.notify_all();
+    writer_.join();
+  }
+  FifoHeldOpen(const FifoHeldOpen&) = delete;
+  FifoHeldOpen& operator=(const FifoHeldOpen&) = delete;
+
+  bool made() const { return made_; }
+
+ private:
+  std::string path_;
+  bool made_ = false;
+  int fd_ = -1;
+  std::mutex mutex_;
+  std::condition_variable stopped_;
+  bool stop_ = false;
+  std::thread writer_;
+};
+
 }  // namespace testsupport

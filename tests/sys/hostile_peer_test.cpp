@@ -14,6 +14,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +33,36 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Whether `condition` became true within `seconds`, polled every millisecond.
+template <class Condition>
+bool Eventually(Condition condition, double seconds) {
+  auto start = Clock::now();
+  while (!condition()) {
+    if (SecondsSince(start) > seconds) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Whether process `pid` has `path` open.
+bool HoldsOpen(pid_t pid, const std::string& path) {
+  std::error_code error;
+  std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+    if (std::filesystem::read_symlink(entry.path(), error) == path) return true;
+  }
+  return false;
+}
+
+// The scheduler state of process `pid` ('S' sleeping, 'R' running, ...); '?' when
+// it cannot be read.
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  size_t name = text.rfind(')');  // the command name may hold spaces
+  return name != std::string::npos && name + 2 < text.size() ? text[name + 2] : '?';
 }
 
 // Every test gets a lock file of its own (TERVANE_SHM_LOCK_FILE, inherited by the
@@ -274,7 +307,9 @@ TEST_F(HostilePeerTest, TerminationRequestEndsTheWait) {
   PeerProcess unit;
   ASSERT_EQ(unit.Ask("catch-term"), "ok");
   ASSERT_TRUE(unit.Send("create " + name + " 4096"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The unit is waiting once it holds the lock file open and sleeps between tries.
+  ASSERT_TRUE(Eventually(
+      [&] { return HoldsOpen(unit.Pid(), lockFile_) && ProcessState(unit.Pid()) == 'S'; }, 5.0));
   auto start = Clock::now();
   unit.Signal(SIGTERM);
   std::string answer = unit.Receive();

@@ -23,6 +23,9 @@ class PeerProcess {
   // Sends `signal` to the peer (it keeps running if it handles it).
   void Signal(int signal) { child_.Signal(signal); }
 
+  // The peer's process id, for looking at it in /proc.
+  pid_t Pid() const { return child_.pid(); }
+
   // Kills the peer at once, as a crash would, and waits until it is gone.
   void Kill() { child_.Kill(); }
 

@@ -29,6 +29,10 @@ TEST(TextCodecTest, WhatHasNoByteBecomesAQuestionMark) {
   EXPECT_EQ(sys::Utf8ToCp1252("\xF0\x9F\x98\x80!"), "?!");  // outside the BMP
   EXPECT_EQ(sys::Utf8ToCp1252("a\xC3"), "a?");              // cut short
   EXPECT_EQ(sys::Utf8ToCp1252("\xFF"), "?");
+  // The C1 controls U+0080..U+009F have no byte: passed as raw bytes they would read
+  // back as the euro sign, the ellipsis and so on.
+  for (const char* c1 : {"\xC2\x80", "\xC2\x85", "\xC2\x8D", "\xC2\x9F"})
+    EXPECT_EQ(sys::Utf8ToCp1252(std::string("<") + c1 + ">"), "<?>") << int(c1[1] & 0xFF);
   // Bytes Windows-1252 leaves unused still give valid UTF-8.
   EXPECT_EQ(sys::Cp1252ToUtf8("\x81"), "\xEF\xBF\xBD");
 }

@@ -127,15 +127,55 @@ static std::string TypeText(const NavRow& row) {
   }
 }
 
-bool ConvertNavDat(std::string_view text, const std::string& sourceName, Conversion* out,
+// What a refused file reports: "<source>:<line>: <why>".
+static bool Refuse(const std::string& sourceName, int line, const std::string& why,
                    std::string* error) {
-  auto fail = [&](int line, const std::string& why) {
-    *error = sourceName + ":" + std::to_string(line) + ": " + why;
-    return false;
-  };
-  if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  *error = sourceName + ":" + std::to_string(line) + ": " + why;
+  return false;
+}
 
-  std::vector<NavRow> rows;
+// One row of a navaid kind taken (`code` known and wanted), its columns after the
+// code: lat lon elev freq range variation ident [terminal region] name...
+static bool ReadNavRow(std::string_view line, int code, int version, int lineNumber,
+                       const std::string& sourceName, std::vector<NavRow>* rows,
+                       std::string* error) {
+  size_t columns = version >= kFirstVersionWithRegionColumns ? 10 : 8;
+  std::vector<std::string_view> words;
+  std::string_view rest;
+  if (!SplitColumns(line, columns, &words, &rest))
+    return Refuse(
+        sourceName, lineNumber,
+        "row " + std::to_string(code) + " has fewer than " + std::to_string(columns) + " columns",
+        error);
+  static const char* const kNumberNames[] = {"",          "latitude", "longitude", "elevation",
+                                             "frequency", "range",    "variation"};
+  double numbers[7] = {};
+  for (int k = 1; k <= 6; ++k) {
+    std::optional<double> value = ParseNumber(words[size_t(k)]);
+    if (!value)
+      return Refuse(sourceName, lineNumber, std::string(kNumberNames[k]) + " is not a number",
+                    error);
+    numbers[k] = *value;
+  }
+  NavRow row{code,
+             numbers[1],
+             numbers[2],
+             numbers[3],
+             numbers[4],
+             std::string(words[7]),
+             std::string(rest),
+             lineNumber};
+  if (row.name.empty()) row.name = row.ident;
+  rows->push_back(std::move(row));
+  return true;
+}
+
+// The first job: the header ("I" or "A", then the version) and the navaid rows up
+// to the "99" line, in file order. Rows of other kinds are counted as ignored. A
+// file that breaks the format is refused naming its line.
+static bool ReadNavRows(std::string_view text, const std::string& sourceName, Conversion* out,
+                        std::vector<NavRow>* rows, std::string* error) {
+  if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   int version = 0;
   bool ended = false;
   int lineNumber = 0;
@@ -148,25 +188,28 @@ bool ConvertNavDat(std::string_view text, const std::string& sourceName, Convers
     position = end + 1;
     ++lineNumber;
     if (line.size() > kMaxNavDatLineChars)
-      return fail(lineNumber,
-                  "line longer than " + std::to_string(kMaxNavDatLineChars) + " characters");
+      return Refuse(sourceName, lineNumber,
+                    "line longer than " + std::to_string(kMaxNavDatLineChars) + " characters",
+                    error);
     std::string_view rest;
     bool hasWord = SplitColumns(line, 1, &words, &rest);
 
     if (lineNumber == 1) {
       if (!hasWord || rest.size() > 0 || (words[0] != "I" && words[0] != "A"))
-        return fail(lineNumber, "not a nav.dat file (the first line is not \"I\" or \"A\")");
+        return Refuse(sourceName, lineNumber,
+                      "not a nav.dat file (the first line is not \"I\" or \"A\")", error);
       continue;
     }
     if (lineNumber == 2) {
       std::optional<int> number = hasWord ? ParseInteger(words[0]) : std::nullopt;
-      if (!number || *number <= 0) return fail(lineNumber, "no version number");
+      if (!number || *number <= 0)
+        return Refuse(sourceName, lineNumber, "no version number", error);
       version = *number;
       continue;
     }
     if (!hasWord) continue;  // blank line
     std::optional<int> code = ParseInteger(words[0]);
-    if (!code) return fail(lineNumber, "row code is not a number");
+    if (!code) return Refuse(sourceName, lineNumber, "row code is not a number", error);
     if (*code == kRowEnd) {
       ended = true;
       continue;
@@ -175,39 +218,22 @@ bool ConvertNavDat(std::string_view text, const std::string& sourceName, Convers
       ++out->ignored;
       continue;
     }
-
-    // row lat lon elev freq range variation ident [terminal region] name...
-    size_t columns = version >= kFirstVersionWithRegionColumns ? 10 : 8;
-    if (!SplitColumns(line, columns, &words, &rest))
-      return fail(lineNumber, "row " + std::to_string(*code) + " has fewer than " +
-                                  std::to_string(columns) + " columns");
-    static const char* const kNumberNames[] = {"",          "latitude", "longitude", "elevation",
-                                               "frequency", "range",    "variation"};
-    double numbers[7] = {};
-    for (int k = 1; k <= 6; ++k) {
-      std::optional<double> value = ParseNumber(words[size_t(k)]);
-      if (!value) return fail(lineNumber, std::string(kNumberNames[k]) + " is not a number");
-      numbers[k] = *value;
-    }
-    NavRow row{*code,
-               numbers[1],
-               numbers[2],
-               numbers[3],
-               numbers[4],
-               std::string(words[7]),
-               std::string(rest),
-               lineNumber};
-    if (row.name.empty()) row.name = row.ident;
-    rows.push_back(std::move(row));
+    if (!ReadNavRow(line, *code, version, lineNumber, sourceName, rows, error)) return false;
   }
-  if (lineNumber < 2) return fail(lineNumber < 1 ? 1 : lineNumber, "no version line");
-  if (!ended) return fail(lineNumber, "the file ends without its \"99\" line");
+  if (lineNumber < 2)
+    return Refuse(sourceName, lineNumber < 1 ? 1 : lineNumber, "no version line", error);
+  if (!ended) return Refuse(sourceName, lineNumber, "the file ends without its \"99\" line", error);
+  return true;
+}
 
-  // A DME row joins the VOR of the same ident and frequency at the same place.
+// The second job: a DME row joins the VOR of the same ident and frequency at the
+// same place (the VOR then counts as paired, and as a TACAN when either is named
+// so); a DME of an approach is no navaid of the list and is counted as ignored.
+static void PairDmesWithVors(std::vector<NavRow>* rows, Conversion* out) {
   std::multimap<std::string, size_t> vors;
-  for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].code == kRowVor) vors.emplace(rows[i].ident, i);
-  for (NavRow& dme : rows) {
+  for (size_t i = 0; i < rows->size(); ++i)
+    if ((*rows)[i].code == kRowVor) vors.emplace((*rows)[i].ident, i);
+  for (NavRow& dme : *rows) {
     if (dme.code != kRowDme) continue;
     if (EndsWithWord(dme.name, "DME-ILS") || EndsWithWord(dme.name, "ILS-DME")) {
       dme.merged = true;  // part of an approach, not a navaid of the list
@@ -216,7 +242,7 @@ bool ConvertNavDat(std::string_view text, const std::string& sourceName, Convers
     }
     auto [first, last] = vors.equal_range(dme.ident);
     for (auto it = first; it != last; ++it) {
-      NavRow& vor = rows[it->second];
+      NavRow& vor = (*rows)[it->second];
       if (vor.pairedDme || std::fabs(vor.frequency - dme.frequency) > 0.5 ||
           std::fabs(vor.latitude - dme.latitude) > kPairingDegrees ||
           std::fabs(vor.longitude - dme.longitude) > kPairingDegrees)
@@ -227,8 +253,13 @@ bool ConvertNavDat(std::string_view text, const std::string& sourceName, Convers
       break;
     }
   }
+}
 
-  for (NavRow& row : rows) {
+// The third job: one record line per navaid left, in file order, into its region;
+// a row whose values no record can hold is skipped and counted with its reason.
+static void WriteNavRecords(std::vector<NavRow>* rows, const std::string& sourceName,
+                            Conversion* out) {
+  for (NavRow& row : *rows) {
     if (row.merged) continue;
     if (row.code == kRowVor) row.tacan = row.tacan || NamedTacan(row.name);
     std::string where = sourceName + ":" + std::to_string(row.line);
@@ -263,6 +294,14 @@ bool ConvertNavDat(std::string_view text, const std::string& sourceName, Convers
     }
     out->lines[RegionOfPosition(row.latitude, row.longitude, ident)].push_back(*line);
   }
+}
+
+bool ConvertNavDat(std::string_view text, const std::string& sourceName, Conversion* out,
+                   std::string* error) {
+  std::vector<NavRow> rows;
+  if (!ReadNavRows(text, sourceName, out, &rows, error)) return false;
+  PairDmesWithVors(&rows, out);
+  WriteNavRecords(&rows, sourceName, out);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The HDG field: red desired track; yellow commanded heading while a wind
-// correction applies and the pilot asked for it, blinking out in the off phases of
-// a wind warning. A heading of 0 reads 360.
+// correction applies and the pilot asked for it, blinking out in the blink's on
+// phase during a wind warning. A heading of 0 reads 360.
+#include "panels/kit/blink.h"
 #include "panels/kit/field_text.h"
 
 double HeadingText(double value) {
@@ -13,7 +14,7 @@ double HeadingText(double value) {
   }
   int32_t heading;
   if (gps.windCorrected && showCommandedHeading) {
-    SetColour(field, gps.windWarning && gps.blinkPhase ? kFieldBackground : kYellow);
+    SetColour(field, gps.windWarning && BlinkOn() ? kFieldBackground : kYellow);
     heading = gps.commandedHeading;
   } else {
     heading = gps.desiredTrack;
