@@ -49,10 +49,14 @@ std::string Utf8ToCp1252(std::string_view text) {
     unsigned char c = text[i];
     uint32_t cp;
     size_t length;
-    if (c < 0x80) cp = c, length = 1;
-    else if ((c & 0xE0) == 0xC0) cp = c & 0x1F, length = 2;
-    else if ((c & 0xF0) == 0xE0) cp = c & 0x0F, length = 3;
-    else if ((c & 0xF8) == 0xF0) cp = c & 0x07, length = 4;
+    if (c < 0x80)
+      cp = c, length = 1;
+    else if ((c & 0xE0) == 0xC0)
+      cp = c & 0x1F, length = 2;
+    else if ((c & 0xF0) == 0xE0)
+      cp = c & 0x0F, length = 3;
+    else if ((c & 0xF8) == 0xF0)
+      cp = c & 0x07, length = 4;
     else {
       out.push_back('?');
       ++i;
@@ -61,9 +65,17 @@ std::string Utf8ToCp1252(std::string_view text) {
     bool valid = i + length <= text.size();
     for (size_t k = 1; valid && k < length; ++k) {
       unsigned char next = text[i + k];
-      if ((next & 0xC0) != 0x80) valid = false;
-      else cp = (cp << 6) | (next & 0x3F);
+      if ((next & 0xC0) != 0x80)
+        valid = false;
+      else
+        cp = (cp << 6) | (next & 0x3F);
     }
+    // An overlong form (C0 80 would smuggle in a NUL that cuts the text), a
+    // surrogate or a code point past U+10FFFF is no character: each of its bytes
+    // is refused like any other stray byte.
+    static constexpr uint32_t kShortestForm[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (valid && (cp < kShortestForm[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF))
+      valid = false;
     if (!valid) {
       out.push_back('?');
       ++i;

@@ -33,6 +33,18 @@ TEST(TextCodecTest, WhatHasNoByteBecomesAQuestionMark) {
   // back as the euro sign, the ellipsis and so on.
   for (const char* c1 : {"\xC2\x80", "\xC2\x85", "\xC2\x8D", "\xC2\x9F"})
     EXPECT_EQ(sys::Utf8ToCp1252(std::string("<") + c1 + ">"), "<?>") << int(c1[1] & 0xFF);
+  // Malformed forms are refused byte by byte: an overlong NUL must not cut the text,
+  // nor an overlong letter pass as the letter; surrogates and code points past
+  // U+10FFFF are no characters.
+  struct Malformed {
+    const char* utf8;
+    const char* cp1252;
+  };
+  for (const Malformed& m :
+       {Malformed{"<\xC0\x80>", "<??>"}, Malformed{"<\xC1\x81>", "<??>"},
+        Malformed{"<\xE0\x81\x81>", "<???>"}, Malformed{"<\xF0\x80\x81\x81>", "<????>"},
+        Malformed{"<\xED\xA0\x80>", "<???>"}, Malformed{"<\xF4\x90\x80\x80>", "<????>"}})
+    EXPECT_EQ(sys::Utf8ToCp1252(m.utf8), m.cp1252) << m.cp1252;
   // Bytes Windows-1252 leaves unused still give valid UTF-8.
   EXPECT_EQ(sys::Cp1252ToUtf8("\x81"), "\xEF\xBF\xBD");
 }
