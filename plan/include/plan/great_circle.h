@@ -1,7 +1,6 @@
-// Course, distance and the wind triangle between program legs, computed as the GPS
-// engine computes them (the same constants and the same order of operations), so
-// that the distances a plan shows here match those the unit shows in flight. The
-// engine itself is not linked: these are its formulas, kept in step by the tests.
+// Course, distance and the wind triangle between program legs, computed by the
+// unit's own geometry (wire/unit_geometry.h), which the GPS engine uses too, so that
+// the distances a plan shows here match those the unit shows in flight.
 #pragma once
 
 #include "wire/program_records.h"
