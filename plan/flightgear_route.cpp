@@ -103,14 +103,7 @@ bool ReadRouteWaypoint(QXmlStreamReader& xml, ReadContext& context) {
 
 void ReadFlightGearRoute(QIODevice& in, ReadContext& context) {
   QXmlStreamReader xml(&in);
-  if (!xml.readNextStartElement()) {
-    if (!FailOnXmlError(xml, context)) context.Fail(long(xml.lineNumber()), "", "no root element");
-    return;
-  }
-  if (xml.name() != u"PropertyList") {
-    context.Fail(long(xml.lineNumber()), ElementLabel(xml), "root element is not <PropertyList>");
-    return;
-  }
+  if (!EnterRootElement(xml, context, "PropertyList")) return;
   std::optional<std::string> version;  // its text
   long versionLine = 0;
   bool routeSeen = false;

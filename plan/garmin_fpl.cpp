@@ -83,14 +83,7 @@ SourcePoint PointOf(const TableEntry& entry) {
 
 void ReadGarminFpl(QIODevice& in, ReadContext& context) {
   QXmlStreamReader xml(&in);
-  if (!xml.readNextStartElement()) {
-    if (!FailOnXmlError(xml, context)) context.Fail(long(xml.lineNumber()), "", "no root element");
-    return;
-  }
-  if (xml.name() != u"flight-plan") {
-    context.Fail(long(xml.lineNumber()), ElementLabel(xml), "root element is not <flight-plan>");
-    return;
-  }
+  if (!EnterRootElement(xml, context, "flight-plan")) return;
   std::vector<TableEntry> table;
   QHash<QString, int> byKey;
   QHash<QString, int> byIdentifier;  // -1 when the identifier is in the table twice

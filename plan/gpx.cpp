@@ -61,14 +61,7 @@ bool ReadGpxPoint(QXmlStreamReader& xml, ReadContext& context, SourcePoint* poin
 
 void ReadGpx(QIODevice& in, ReadContext& context) {
   QXmlStreamReader xml(&in);
-  if (!xml.readNextStartElement()) {
-    if (!FailOnXmlError(xml, context)) context.Fail(long(xml.lineNumber()), "", "no root element");
-    return;
-  }
-  if (xml.name() != u"gpx") {
-    context.Fail(long(xml.lineNumber()), ElementLabel(xml), "root element is not <gpx>");
-    return;
-  }
+  if (!EnterRootElement(xml, context, "gpx")) return;
   bool routeTaken = false;
   long otherRoutes = 0, tracks = 0, ignoredWaypoints = 0;
   std::vector<HeldPoint> waypoints;  // at most kMaxLegs, in case the file has no route

@@ -56,14 +56,7 @@ bool ReadFlightPlanWaypoint(QXmlStreamReader& xml, ReadContext& context) {
 
 void ReadLittleNavmap(QIODevice& in, ReadContext& context) {
   QXmlStreamReader xml(&in);
-  if (!xml.readNextStartElement()) {
-    if (!FailOnXmlError(xml, context)) context.Fail(long(xml.lineNumber()), "", "no root element");
-    return;
-  }
-  if (xml.name() != u"LittleNavmap") {
-    context.Fail(long(xml.lineNumber()), ElementLabel(xml), "root element is not <LittleNavmap>");
-    return;
-  }
+  if (!EnterRootElement(xml, context, "LittleNavmap")) return;
   bool planSeen = false, waypointsSeen = false;
   while (xml.readNextStartElement()) {
     if (xml.name() != u"Flightplan" || planSeen) {

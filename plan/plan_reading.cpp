@@ -282,6 +282,19 @@ std::optional<QString> ReadFieldText(QXmlStreamReader& xml, ReadContext& context
 
 void SkipElement(QXmlStreamReader& xml) { xml.skipCurrentElement(); }
 
+bool EnterRootElement(QXmlStreamReader& xml, ReadContext& context, const char* root) {
+  if (!xml.readNextStartElement()) {
+    if (!FailOnXmlError(xml, context)) context.Fail(long(xml.lineNumber()), "", "no root element");
+    return false;
+  }
+  if (xml.name() != QLatin1StringView(root)) {
+    context.Fail(long(xml.lineNumber()), ElementLabel(xml),
+                 std::string("root element is not <") + root + ">");
+    return false;
+  }
+  return true;
+}
+
 bool LooksLikeAirport(const ProgramLeg& leg) {
   const char* ident = leg.ident;
   size_t length = strnlen(ident, sizeof leg.ident);

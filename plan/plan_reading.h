@@ -111,6 +111,10 @@ std::optional<QString> ReadFieldText(QXmlStreamReader& xml, ReadContext& context
 // Skips the current element with everything in it.
 void SkipElement(QXmlStreamReader& xml);
 
+// Moves the reader onto the document's root element, which must be <root>; a file
+// without one, or with another, is refused. False when refused.
+bool EnterRootElement(QXmlStreamReader& xml, ReadContext& context, const char* root);
+
 // The readers, on a device open for reading.
 void ReadGpx(QIODevice& in, ReadContext& context);
 void ReadFlightGearRoute(QIODevice& in, ReadContext& context);
