@@ -16,14 +16,13 @@ target_link_libraries(tervane_test_panel INTERFACE tervane_record_builders)
 # test, a benchmark or a fuzz target run against a recording host. Its routines
 # only count the engine's calls (testpanel::PanelCalls). The panel is compiled
 # once per model, as tervane_test_panel_<MODEL>, named TERVANE-UNIT.gau.
-set(TERVANE_TEST_PANEL_SOURCE ${CMAKE_CURRENT_LIST_DIR}/test_panel.cpp)
 function(tervane_link_test_panel target)
   cmake_parse_arguments(T "" "MODEL" "" ${ARGN})
   set(panel tervane_test_panel_${T_MODEL})
   if(NOT TARGET ${panel})
-    add_library(${panel} OBJECT ${TERVANE_TEST_PANEL_SOURCE})
+    set(dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+    add_library(${panel} OBJECT ${dir}/test_panel.cpp)
     tervane_gps_module_config(${panel} MODEL ${T_MODEL} GAUGE_FILE TERVANE-UNIT.gau)
-    get_filename_component(dir ${TERVANE_TEST_PANEL_SOURCE} DIRECTORY)
     target_include_directories(${panel} PUBLIC ${dir})
     target_link_libraries(${panel} PRIVATE tervane_record_builders tervane_wire_headers
       tervane_platform)
