@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTransform>
 
 #include "panel/gauge_records.h"
 
@@ -16,25 +17,16 @@ static QCursor DrawnArrow(bool up) {
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
-  QPainterPath arrow;
-  if (up) {
-    arrow.moveTo(8, 1);
-    arrow.lineTo(15, 9);
-    arrow.lineTo(11, 9);
-    arrow.lineTo(11, 22);
-    arrow.lineTo(5, 22);
-    arrow.lineTo(5, 9);
-    arrow.lineTo(1, 9);
-  } else {
-    arrow.moveTo(8, 22);
-    arrow.lineTo(15, 14);
-    arrow.lineTo(11, 14);
-    arrow.lineTo(11, 1);
-    arrow.lineTo(5, 1);
-    arrow.lineTo(5, 14);
-    arrow.lineTo(1, 14);
-  }
+  QPainterPath arrow;  // pointing up; the down arrow is its mirror image
+  arrow.moveTo(8, 1);
+  arrow.lineTo(15, 9);
+  arrow.lineTo(11, 9);
+  arrow.lineTo(11, 22);
+  arrow.lineTo(5, 22);
+  arrow.lineTo(5, 9);
+  arrow.lineTo(1, 9);
   arrow.closeSubpath();
+  if (!up) arrow = QTransform(1, 0, 0, -1, 0, 23).map(arrow);
   p.setPen(QPen(Qt::black, 1.5));
   p.setBrush(Qt::white);
   p.drawPath(arrow);
