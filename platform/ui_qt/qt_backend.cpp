@@ -155,10 +155,16 @@ class QtBackend final : public ui::Backend {
     QStringList filters;
     for (int i = 0; i < s.filterCount; ++i) {
       QString name = ToQt(s.filters[i].name ? s.filters[i].name : "");
-      QString patterns =
-          QString::fromLatin1(s.filters[i].pattern ? s.filters[i].pattern : "*").replace(';', ' ');
-      QString suffix = " (" + patterns + ")";
-      filters << (name.endsWith("(" + patterns + ")") ? name : name + suffix);
+      QString listed = QString::fromLatin1(s.filters[i].pattern ? s.filters[i].pattern : "*");
+      // Qt reads the patterns from the name's last parentheses, separated by
+      // blanks; the platform lists them with ';' and a name often shows them so.
+      QString patterns = QString(listed).replace(';', ' ');
+      QString shown = "(" + listed + ")";
+      if (name.endsWith(shown))
+        name.chop(shown.size());
+      else if (name.endsWith("(" + patterns + ")"))
+        name.chop(patterns.size() + 2);
+      filters << name.trimmed() + " (" + patterns + ")";
     }
     if (!filters.isEmpty()) {
       dialog.setNameFilters(filters);

@@ -197,4 +197,33 @@ TEST_F(FileDialogs, AFolderThatCannotBeListedSafelyIsNotForced) {
   }
 }
 
+// The platform lists a filter's patterns with ';' and names often show them so;
+// Qt reads them from the name's last parentheses, separated by blanks. Every filter
+// reaches the dialog once, in Qt's form, and still matches what it lists.
+TEST_F(FileDialogs, FiltersShowTheirPatternsOnceInQtsForm) {
+  ui_qt::Install();
+  static const ui::FileFilter filters[] = {{"GPS Program (*.prg)", "*.prg"},
+                                           {"FlightGear route (*.fgfp;*.xml)", "*.fgfp;*.xml"},
+                                           {"Route string (*.txt *.rte)", "*.txt;*.rte"},
+                                           {"Plain", "*.pln"}};
+  ui::FileDialogSettings settings;
+  settings.initialFolder = folder_.string();
+  settings.filters = filters;
+  settings.filterCount = 4;
+  QStringList shown;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll.stop();
+    shown = dialog->nameFilters();
+    QMetaObject::invokeMethod(dialog, "reject");
+  });
+  poll.start(20);
+  std::string path = "NoName.prg";
+  EXPECT_FALSE(ui::GetOpenFileName(settings, path));
+  EXPECT_EQ(shown, QStringList({"GPS Program (*.prg)", "FlightGear route (*.fgfp *.xml)",
+                                "Route string (*.txt *.rte)", "Plain (*.pln)"}));
+}
+
 }  // namespace
