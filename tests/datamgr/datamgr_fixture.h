@@ -149,6 +149,7 @@ class DataManagerTest : public ::testing::Test {
 
   fs::path Dir() const { return temp_.path(); }
   std::string GpsMemory() const { return (Dir() / "TERVANE.dat").string(); }
+  std::string Programs() const { return (Dir() / "TERVANE/Programs").string(); }
 
   void WriteGpsMemory(const std::vector<ProgramLeg>& legs) {
     ASSERT_EQ(WriteProgramFile(GpsMemory().c_str(), legs.data(), int(legs.size())), 1);

@@ -16,7 +16,6 @@ using ui::headless::MessageBoxes;
 
 class PlanFiles : public DataManagerTest {
  protected:
-  std::string Programs() const { return (Dir() / "TERVANE/Programs").string(); }
   void CopyFixture(const char* name) {
     fs::copy_file(std::string(PLAN_FIXTURES) + "/" + name, Programs() + "/" + name);
   }

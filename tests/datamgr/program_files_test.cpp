@@ -11,10 +11,7 @@ namespace {
 using ui::headless::FileDialogs;
 using ui::headless::MessageBoxes;
 
-class ProgramFiles : public DataManagerTest {
- protected:
-  std::string Programs() const { return (Dir() / "TERVANE/Programs").string(); }
-};
+class ProgramFiles : public DataManagerTest {};
 
 TEST_F(ProgramFiles, LoadProgramShowsTheFileAndTakesItOver) {
   std::vector<ProgramLeg> legs = Legs(4);
