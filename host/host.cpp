@@ -27,7 +27,8 @@ Host::Host(const std::string& simDir) {
     throw std::runtime_error("simulator directory '" + simDir + "' does not exist");
   if (!sys::SetCurrentDirectory(simDir.c_str()))
     throw std::runtime_error("cannot enter simulator directory '" + simDir + "'");
-  gaugesFolder_ = sys::CurrentDirectory() + "/Gauges";
+  simDir_ = sys::CurrentDirectory();
+  gaugesFolder_ = simDir_ + "/Gauges";
   sys::AddLibraryFolder(gaugesFolder_.c_str());
   current = this;
 }
@@ -101,11 +102,11 @@ static void CollectElements(const std::string& module, GaugeElement* element, in
 
 // The file the library look-up finds for a module name: a name with a '/' is that
 // file; otherwise the first folder of the look-up's order (the program's folder,
-// Gauges/, the current directory) that holds it, in any case. "" when none does.
+// Gauges/, the simulator directory, which the host made the current one) that holds
+// it, in any case. "" when none does.
 std::string Host::ModuleFile(const std::string& gaugeFile) const {
   if (gaugeFile.find('/') != std::string::npos) return gaugeFile;
-  for (const std::string& folder :
-       {sys::ProgramDirectory(), gaugesFolder_, sys::CurrentDirectory()}) {
+  for (const std::string& folder : {sys::ProgramDirectory(), gaugesFolder_, simDir_}) {
     std::string candidate = sys::FindFileIgnoringCase(folder, gaugeFile);
     if (!candidate.empty() && sys::IsRegularFile(candidate.c_str())) return candidate;
   }

@@ -31,6 +31,8 @@ class Host {
  public:
   // Makes `simDir` the process's current directory and registers its Gauges/
   // folder for library look-ups. Throws std::runtime_error when it is missing.
+  // The directory is kept as a value: the host resolves its own paths against it,
+  // never against the current directory, which a module's file dialog may move.
   explicit Host(const std::string& simDir);
   ~Host();  // kills every gauge still loaded
   Host(const Host&) = delete;
@@ -85,6 +87,9 @@ class Host {
   // Called at the end of every Update(); the flight model and scenarios hook here.
   void SetAfterUpdate(std::function<void(Host&)> hook) { afterUpdate_ = std::move(hook); }
 
+  // The simulator directory, absolute, as entered at construction.
+  const std::string& SimulatorDirectory() const { return simDir_; }
+
   // Used by the service table.
   static Host* Current();
   Gauge* GaugeOfHead(const GaugeElement* head);
@@ -96,6 +101,7 @@ class Host {
   void CallGauge(Gauge& gauge, const std::function<void()>& call);
   std::string ModuleFile(const std::string& gaugeFile) const;
 
+  std::string simDir_;        // absolute; what the host's own paths resolve against
   std::string gaugesFolder_;  // registered for library look-ups
 
   SimState sim_;

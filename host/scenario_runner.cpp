@@ -11,7 +11,6 @@
 #include "host.h"
 #include "scenario.h"
 #include "sim_state.h"
-#include "sys/paths.h"
 #include "sys/shared_area.h"
 #include "text/printable.h"
 
@@ -69,9 +68,9 @@ void StartAircraft(Host& host, const ScenarioAircraft& a) {
 }
 
 uint64_t RunScenario(Host& host, const Scenario& s, const RunOptions& options) {
-  // The host made the simulator directory the current one; chosen files are
-  // resolved against it even after a file dialog has moved the current directory.
-  DialogScripts dialogs(s.path, sys::CurrentDirectory());
+  // Chosen files are resolved against the simulator directory even after a file
+  // dialog has moved the current directory.
+  DialogScripts dialogs(s.path, host.SimulatorDirectory());
   if (s.flies && !options.pace) StartAircraft(host, s.aircraft);
   host.SetTimeRate(s.timeRate);
   for (const auto& [token, value] : s.variables) host.Sim().Set(token, value);

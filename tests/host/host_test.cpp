@@ -155,6 +155,7 @@ TEST_F(HostTest, RefusesBrokenModulesNamingThem) {
 // loader maps it; mapped, its missing pages would kill the host with SIGBUS.
 TEST(HostModules, RefusesAModuleFileCutShort) {
   namespace fs = std::filesystem;
+  fs::path start = fs::current_path();  // the host enters the folder removed below
   fs::path dir = fs::path(::testing::TempDir()) / ("cut-module-" + std::to_string(getpid()));
   fs::create_directories(dir / "Gauges");
   {
@@ -175,6 +176,29 @@ TEST(HostModules, RefusesAModuleFileCutShort) {
     }
     EXPECT_TRUE(panel.Gauges().empty());
   }
+  fs::current_path(start);
+  fs::remove_all(dir);
+}
+
+// The simulator directory is a value of the host: a module beside it is found after a
+// file dialog moved the current directory elsewhere, and the value stays absolute when
+// the directory was named relative to the start.
+TEST(HostModules, FindsModulesInTheSimulatorDirectoryAfterTheCurrentOneMoved) {
+  namespace fs = std::filesystem;
+  fs::path start = fs::current_path();
+  fs::path dir = fs::path(::testing::TempDir()) / ("sim-dir-" + std::to_string(getpid()));
+  fs::create_directories(dir / "elsewhere");
+  fs::copy_file(fs::path(TEST_SIM_DIR) / "Gauges" / "TEST_RECORDER.gau", dir / "TEST_RECORDER.gau",
+                fs::copy_options::overwrite_existing);
+  fs::current_path(dir.parent_path());
+  {
+    host::Host panel(dir.filename().string());
+    EXPECT_EQ(fs::path(panel.SimulatorDirectory()), fs::canonical(dir));
+    fs::current_path(dir / "elsewhere");
+    EXPECT_NO_THROW(panel.Load("TEST_RECORDER.gau"));
+    EXPECT_EQ(panel.Gauges().size(), 1u);
+  }
+  fs::current_path(start);
   fs::remove_all(dir);
 }
 
