@@ -27,6 +27,9 @@
 #include "sys/shared_area.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -83,20 +86,42 @@ static long long MonotonicMs() {
 enum class LockWait { kHeld, kTimedOut, kInterrupted, kFailed };
 
 // Takes an exclusive flock on `fd`, waiting at most `limitMs`. The lock is tried
-// without blocking and the wait between tries is a sleep, so that a signal (a
-// termination request the program handles) ends the wait instead of being retried.
+// without blocking and the wait between tries is a sleep that a handled signal (a
+// SIGTERM the program catches to end cleanly) interrupts. Signals are blocked
+// while the lock is tried and let through only inside the sleep, which unblocks
+// them atomically (ppoll): a signal that lands between two tries stays pending and
+// ends the very next sleep, instead of being handled unseen while the wait goes on.
 static LockWait LockWithin(int fd, int limitMs) {
+  sigset_t all, callers;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &callers);
   long long deadline = MonotonicMs() + limitMs;
   long pauseNs = 1000000;  // 1 ms, doubled up to 16 ms
+  LockWait outcome;
   for (;;) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return LockWait::kHeld;
-    if (errno == EINTR) return LockWait::kInterrupted;
-    if (errno != EWOULDBLOCK) return LockWait::kFailed;
-    if (MonotonicMs() >= deadline) return LockWait::kTimedOut;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      outcome = LockWait::kHeld;
+      break;
+    }
+    if (errno != EWOULDBLOCK) {
+      outcome = errno == EINTR ? LockWait::kInterrupted : LockWait::kFailed;
+      break;
+    }
+    if (MonotonicMs() >= deadline) {
+      outcome = LockWait::kTimedOut;
+      break;
+    }
     timespec pause{0, pauseNs};
-    if (nanosleep(&pause, nullptr) != 0 && errno == EINTR) return LockWait::kInterrupted;
+    if (ppoll(nullptr, 0, &pause, &callers) < 0 && errno == EINTR) {
+      outcome = LockWait::kInterrupted;
+      break;
+    }
     if (pauseNs < 16000000) pauseNs *= 2;
   }
+  int saved = errno;  // the caller reports kFailed with it
+  pthread_sigmask(SIG_SETMASK, &callers, nullptr);
+  errno = saved;
+  return outcome;
 }
 
 // The global lock of (2), held for the lifetime of one object. The lock file lives
