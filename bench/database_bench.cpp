@@ -1,11 +1,13 @@
 // Benchmarks of the data manager's database list with a large region file of
 // 100,000 airports: reading the file line by line (the floor), loading it into a
 // chain of records, filling the dialog layer's list from the chain, and the same
-// list shown in a Qt window (offscreen). Counters give the file size and the chain's
-// storage.
+// list shown in a Qt window (offscreen), and the find field filtering a shown list
+// as the user types. Counters give the file size and the chain's storage.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QSortFilterProxyModel>
+#include <QTreeView>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -82,12 +84,13 @@ const ui::DialogTemplate kListDialog = {
 
 const DatabaseChain* benchChain;
 
-void FillFromChain(ui::Dialog* dialog) {
+void FillFromChain(ui::Dialog* dialog, long limit = kRecords) {
   for (int column = 0; column < kAirportFields; ++column) {
     ui::ListViewInsertColumn(dialog, 1033, column, "C", 50, ui::kAlignCentre);
   }
   int row = 0;
-  for (DatabaseRecord* record = benchChain->first; record; record = record->next, ++row) {
+  for (DatabaseRecord* record = benchChain->first; record && row < limit;
+       record = record->next, ++row) {
     row = ui::ListViewInsertRow(dialog, 1033, row, record->fields[0], record);
     for (int field = 1; field < kAirportFields; ++field) {
       if (record->fields[field])
@@ -134,6 +137,46 @@ void BM_FillQtList(benchmark::State& state) {
   ui_qt::Uninstall();
 }
 BENCHMARK(BM_FillQtList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The find field of a shown list: each step is one typed character of an ident
+// ("X", "X1", "X17", "X177"), then the field cleared, with the view laid out
+// again; the manual time is per step. state.range(0) rows are shown (1,773: the
+// largest region's airports).
+void BM_FilterQtList(benchmark::State& state) {
+  ui_qt::Install();
+  DatabaseChain chain = LoadDatabaseFile(LargeAirportFile(), kAirportsKind);
+  benchChain = &chain;
+  const long rows = long(state.range(0));
+  const char* const typed[] = {"X", "X1", "X17", "X177", ""};
+  for (auto _ : state) {
+    double seconds = 0;
+    ui_qt::SetShownHook([&](ui::Dialog* dialog) {
+      FillFromChain(dialog, rows);
+      QApplication::processEvents();
+      auto* view = QApplication::activeModalWidget()->findChild<QTreeView*>();
+      auto* proxy = static_cast<QSortFilterProxyModel*>(view->model());
+      auto start = std::chrono::steady_clock::now();
+      for (const char* text : typed) {
+        proxy->setFilterFixedString(QString::fromLatin1(text));
+        QApplication::processEvents();
+      }
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                double(std::size(typed));
+      ui::EndDialog(dialog, 0);
+    });
+    ui::RunModalDialog(kListDialog, ListDialogProc, nullptr);
+    state.SetIterationTime(seconds);
+  }
+  ui_qt::SetShownHook(nullptr);
+  FreeDatabaseRecords(&chain);
+  ui_qt::Uninstall();
+}
+BENCHMARK(BM_FilterQtList)
+    ->Arg(1773)
+    ->Arg(kRecords)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 }  // namespace
 
