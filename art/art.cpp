@@ -1,6 +1,7 @@
 #include "art.h"
 
 #include <map>
+#include <string>
 
 namespace art {
 
@@ -22,6 +23,26 @@ std::vector<std::string> ArtSetNames() {
   std::vector<std::string> names;
   for (const auto& [name, set] : Registry()) names.push_back(name);
   return names;
+}
+
+static std::map<std::string, HintSet>& HintRegistry() {
+  static std::map<std::string, HintSet> sets;
+  return sets;
+}
+
+bool RegisterHintSet(const char* name, HintSet hints) {
+  return HintRegistry().emplace(name, std::move(hints)).second;
+}
+
+std::string HintText(const std::string& name) {
+  auto it = HintRegistry().find(name);
+  if (it == HintRegistry().end()) return {};
+  std::string text;
+  for (const Hint& h : it->second()) {
+    text += std::to_string(h.x) + ' ' + std::to_string(h.y) + ' ' + std::to_string(h.width) + ' ' +
+            std::to_string(h.height) + ' ' + h.text + '\n';
+  }
+  return text;
 }
 
 QImage NewCanvas(int width, int height, QColor fill) {

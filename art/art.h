@@ -22,6 +22,19 @@ bool RegisterArtSet(const char* name, ArtSet draw);
 const ArtSet* FindArtSet(const std::string& name);
 std::vector<std::string> ArtSetNames();
 
+// What a click on an area of the gauge does (gauge pixels), packed beside the
+// bitmaps for the panel window's tooltips. An art set may name none.
+struct Hint {
+  int x, y, width, height;
+  std::string text;  // UTF-8, one line
+};
+using HintSet = std::function<std::vector<Hint>()>;
+
+bool RegisterHintSet(const char* name, HintSet hints);
+// The hint list of the art set `name` as the pack carries it ("x y width height
+// text" lines); empty when the set names no hints.
+std::string HintText(const std::string& name);
+
 // A canvas of the given size filled with `fill`, ready for QPainter.
 QImage NewCanvas(int width, int height, QColor fill = Qt::black);
 
@@ -32,3 +45,6 @@ QImage NewCanvas(int width, int height, QColor fill = Qt::black);
 #define TERVANE_ART_SET(name, function)                               \
   static const bool TERVANE_ART_CONCAT(artRegistered_, __COUNTER__) = \
       art::RegisterArtSet(name, function)
+#define TERVANE_ART_HINTS(name, function)                        \
+  static const bool TERVANE_ART_CONCAT(artHints_, __COUNTER__) = \
+      art::RegisterHintSet(name, function)

@@ -1,4 +1,5 @@
-// tervane-art SET OUTPUT: draws one art set and writes its resource pack.
+// tervane-art SET OUTPUT: draws one art set and writes its resource pack (with the
+// set's hints, when it names any).
 // tervane-art --list: names the art sets.
 #include <QBuffer>
 #include <QGuiApplication>
@@ -57,28 +58,34 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tervane-art: no art set named '%s'\n", argv[1]);
     return 2;
   }
-  std::vector<art::Bitmap> bitmaps = (*set)();
-  std::vector<std::string> blobs;
-  for (const auto& bitmap : bitmaps) {
-    blobs.push_back(EncodeBmp8(bitmap.image));
-    if (blobs.back().empty()) {
+  struct Entry {
+    uint32_t type;
+    int32_t id;
+    std::string blob;
+  };
+  std::vector<Entry> entries;
+  for (const auto& bitmap : (*set)()) {
+    entries.push_back({tervane::rsrc::kTypeBitmap, bitmap.id, EncodeBmp8(bitmap.image)});
+    if (entries.back().blob.empty()) {
       std::fprintf(stderr, "tervane-art: art set '%s' bitmap %d cannot be written\n", argv[1],
                    bitmap.id);
       return 1;
     }
   }
+  if (std::string hints = art::HintText(argv[1]); !hints.empty())
+    entries.push_back({tervane::rsrc::kTypeHints, tervane::rsrc::kHintsId, std::move(hints)});
 
   std::string pack(tervane::rsrc::kMagic, sizeof tervane::rsrc::kMagic);
-  PutU32(pack, uint32_t(bitmaps.size()));
-  uint32_t offset = uint32_t(pack.size() + bitmaps.size() * sizeof(tervane::rsrc::PackEntry));
-  for (size_t i = 0; i < bitmaps.size(); ++i) {
-    PutU32(pack, tervane::rsrc::kTypeBitmap);
-    PutU32(pack, uint32_t(bitmaps[i].id));
+  PutU32(pack, uint32_t(entries.size()));
+  uint32_t offset = uint32_t(pack.size() + entries.size() * sizeof(tervane::rsrc::PackEntry));
+  for (const Entry& entry : entries) {
+    PutU32(pack, entry.type);
+    PutU32(pack, uint32_t(entry.id));
     PutU32(pack, offset);
-    PutU32(pack, uint32_t(blobs[i].size()));
-    offset += uint32_t(blobs[i].size());
+    PutU32(pack, uint32_t(entry.blob.size()));
+    offset += uint32_t(entry.blob.size());
   }
-  for (const auto& blob : blobs) pack += blob;
+  for (const Entry& entry : entries) pack += entry.blob;
 
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
   out.write(pack.data(), std::streamsize(pack.size()));

@@ -1,9 +1,10 @@
-// Feeds arbitrary bytes to the host's resource-pack and BMP readers, which read
-// the art sections of module files.
+// Feeds arbitrary bytes to the host's resource-pack, BMP and hint-list readers,
+// which read the art sections of module files.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "resources.h"
 
@@ -11,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::map<int32_t, QImage> bitmaps;
   std::string why;
-  host::ParseResourcePack(bytes, &bitmaps, &why);
+  std::vector<host::AreaHint> hints;
+  host::ParseResourcePack(bytes, &bitmaps, &hints, &why);
   host::DecodeBmp8(bytes, &why);
+  host::ParseHints(bytes, &hints, &why);
   return 0;
 }

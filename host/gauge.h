@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "panel/panel_services.h"
+#include "resources.h"
 
 namespace sys {
 struct Library;
@@ -45,6 +46,7 @@ struct Gauge {
   std::map<const GaugeElement*, ElementState> state;
   std::map<int32_t, QImage> bitmaps;  // resource id -> picture
   std::map<int32_t, QImage> sprites;  // resource id -> picture, black transparent
+  std::vector<AreaHint> hints;        // what a click does where, from the resources
   uint32_t word15Cell[4] = {};        // what the head's word 15 points at
 
   MouseRect* mouseRects = nullptr;  // installed list

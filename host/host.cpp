@@ -156,7 +156,8 @@ Gauge& Host::Load(const std::string& gaugeFile, int x, int y, uint32_t installAr
     std::set<GaugeElement*> seen;
     CollectElements(gaugeFile, gauge->head, 0, gauge->elements, seen);
     std::string why;
-    if (!LoadModuleBitmaps(sys::LibraryPath(library), &gauge->bitmaps, &why)) refuse(why);
+    if (!LoadModuleResources(sys::LibraryPath(library), &gauge->bitmaps, &gauge->hints, &why))
+      refuse(why);
     for (const auto& [id, bitmap] : gauge->bitmaps) gauge->sprites[id] = MakeSprite(bitmap);
   } catch (...) {
     sys::FreeLibraryByHandle(library);
@@ -254,6 +255,16 @@ const MouseRect* Host::MouseRectAt(int x, int y, Gauge** owner) {
   Gauge* g = GaugeAt(gauges_, x, y);
   if (owner) *owner = g;
   return g ? RectAt(*g, x - g->x, y - g->y) : nullptr;
+}
+
+const AreaHint* Host::HintAt(int x, int y) {
+  Gauge* g = GaugeAt(gauges_, x, y);
+  if (!g) return nullptr;
+  const int gx = x - g->x, gy = y - g->y;
+  for (const AreaHint& h : g->hints) {
+    if (gx >= h.x && gy >= h.y && gx < h.x + h.width && gy < h.y + h.height) return &h;
+  }
+  return nullptr;
 }
 
 }  // namespace host

@@ -61,6 +61,9 @@ class Host {
   // The rectangle a click at panel pixel (x, y) would run (nullptr: none) and its
   // gauge; the panel window takes the cursor from it.
   const MouseRect* MouseRectAt(int x, int y, Gauge** owner = nullptr);
+  // The hint of the area under panel pixel (x, y) in the topmost gauge there
+  // (nullptr: none); the panel window shows it as the tooltip.
+  const AreaHint* HintAt(int x, int y);
 
   SimState& Sim() { return sim_; }
 

@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QStringDecoder>
+#include <QStringList>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -169,8 +171,55 @@ QImage DecodeBmp8(std::string_view b, std::string* error) {
   return image;
 }
 
+bool ParseHints(std::string_view text, std::vector<AreaHint>* hints, std::string* error) {
+  hints->clear();
+  std::vector<AreaHint> parsed;
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString decoded = utf8.decode(QByteArrayView(text.data(), qsizetype(text.size())));
+  auto fail = [&](size_t line, const std::string& why) {
+    if (error) *error = "hint line " + std::to_string(line) + ": " + why;
+    return false;
+  };
+  if (utf8.hasError()) return fail(0, "not UTF-8");
+  const QStringList lines = decoded.split(QLatin1Char('\n'));
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const size_t number = size_t(i) + 1;
+    QString line = lines[i];
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    if (line.isEmpty() && i == lines.size() - 1) break;  // the last line's end
+    if (parsed.size() == kMaxHints)
+      return fail(number, "more than " + std::to_string(kMaxHints) + " hints");
+    int32_t box[4];
+    qsizetype at = 0;
+    for (int32_t& coordinate : box) {
+      qsizetype blank = line.indexOf(QLatin1Char(' '), at);
+      if (blank < 0) return fail(number, "needs x, y, width, height and a text");
+      bool ok = false;
+      int value = line.mid(at, blank - at).toInt(&ok);
+      // Gauges are at most a few thousand pixels; the bound keeps sums in range.
+      if (!ok || value < -32768 || value > 32767) return fail(number, "a number out of range");
+      coordinate = value;
+      at = blank + 1;
+    }
+    if (box[2] <= 0 || box[3] <= 0) return fail(number, "an empty area");
+    QString words = line.mid(at).trimmed();
+    if (words.isEmpty()) return fail(number, "no text");
+    std::string utf8Text = words.toStdString();
+    if (utf8Text.size() > kMaxHintChars)
+      return fail(number, "text longer than " + std::to_string(kMaxHintChars) + " bytes");
+    parsed.push_back({box[0], box[1], box[2], box[3], std::move(utf8Text)});
+  }
+  *hints = std::move(parsed);
+  return true;
+}
+
 bool ParseResourcePack(std::string_view pack, std::map<int32_t, QImage>* bitmaps,
                        std::string* error) {
+  return ParseResourcePack(pack, bitmaps, nullptr, error);
+}
+
+bool ParseResourcePack(std::string_view pack, std::map<int32_t, QImage>* bitmaps,
+                       std::vector<AreaHint>* hints, std::string* error) {
   using namespace tervane::rsrc;
   if (pack.size() < 12 || std::memcmp(pack.data(), kMagic, sizeof kMagic) != 0) {
     if (error) *error = "resource pack has no valid header";
@@ -190,8 +239,15 @@ bool ParseResourcePack(std::string_view pack, std::map<int32_t, QImage>* bitmaps
       ok = false;
       continue;
     }
-    if (entry.type != kTypeBitmap) continue;
     std::string why;
+    if (entry.type == kTypeHints && entry.id == kHintsId && hints) {
+      if (!ParseHints(pack.substr(entry.offset, entry.size), hints, &why)) {
+        if (error) *error = why;
+        ok = false;
+      }
+      continue;
+    }
+    if (entry.type != kTypeBitmap) continue;
     QImage image = DecodeBmp8(pack.substr(entry.offset, entry.size), &why);
     if (image.isNull()) {
       if (error) *error = "bitmap " + std::to_string(entry.id) + ": " + why;
@@ -205,13 +261,18 @@ bool ParseResourcePack(std::string_view pack, std::map<int32_t, QImage>* bitmaps
 
 bool LoadModuleBitmaps(const std::string& modulePath, std::map<int32_t, QImage>* bitmaps,
                        std::string* error) {
+  return LoadModuleResources(modulePath, bitmaps, nullptr, error);
+}
+
+bool LoadModuleResources(const std::string& modulePath, std::map<int32_t, QImage>* bitmaps,
+                         std::vector<AreaHint>* hints, std::string* error) {
   std::string why;
   auto section = ReadElfSection(modulePath, tervane::rsrc::kSectionName, &why);
   if (!section) {
     if (error) *error = why;
     return why.empty();  // no section at all: a module without art
   }
-  return ParseResourcePack(*section, bitmaps, error);
+  return ParseResourcePack(*section, bitmaps, hints, error);
 }
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -23,10 +24,27 @@ bool CheckModuleFile(const std::string& path, std::string* error);
 std::optional<std::string> ReadElfSection(const std::string& path, const char* section,
                                           std::string* error);
 
-// Parses a resource pack into bitmaps by id. Returns false with `error` set on a
-// malformed pack; bitmaps that decode are kept either way.
+// What a click on an area of a gauge does, in words (gauge pixels).
+struct AreaHint {
+  int32_t x, y, width, height;
+  std::string text;  // UTF-8
+};
+
+// Parses a resource pack into bitmaps by id and, when `hints` is given, the hint
+// list. Returns false with `error` set on a malformed pack; what decodes is kept
+// either way.
 bool ParseResourcePack(std::string_view pack, std::map<int32_t, QImage>* bitmaps,
                        std::string* error);
+bool ParseResourcePack(std::string_view pack, std::map<int32_t, QImage>* bitmaps,
+                       std::vector<AreaHint>* hints, std::string* error);
+
+// Parses a hint list ("x y width height text" lines). Every line must be whole: a
+// number out of range, an empty area, a missing text, text longer than
+// kMaxHintChars, more than kMaxHints lines or bytes that are not UTF-8 refuse the
+// list (false, `error` naming the line) and leave `hints` empty.
+inline constexpr size_t kMaxHints = 256;
+inline constexpr size_t kMaxHintChars = 200;
+bool ParseHints(std::string_view text, std::vector<AreaHint>* hints, std::string* error);
 
 // Decodes an uncompressed 8-bit BMP with palette; a null image on bad input.
 QImage DecodeBmp8(std::string_view bytes, std::string* error = nullptr);
@@ -34,8 +52,11 @@ QImage DecodeBmp8(std::string_view bytes, std::string* error = nullptr);
 // The bitmap with pure black (0,0,0) transparent, as child elements are drawn.
 QImage MakeSprite(const QImage& bitmap);
 
-// Reads every bitmap of a module file. A module without resources has none.
+// Reads every bitmap of a module file (and its hints when `hints` is given). A
+// module without resources has none.
 bool LoadModuleBitmaps(const std::string& modulePath, std::map<int32_t, QImage>* bitmaps,
                        std::string* error);
+bool LoadModuleResources(const std::string& modulePath, std::map<int32_t, QImage>* bitmaps,
+                         std::vector<AreaHint>* hints, std::string* error);
 
 }  // namespace host

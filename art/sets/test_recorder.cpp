@@ -1,7 +1,9 @@
-// Art of the host's test module: a grey face, a white needle bar, a yellow block.
+// Art of the host's test module: a grey face, a white needle bar, a yellow block;
+// and a hint over its click button only (the block button names none).
 #include <QPainter>
 
 #include "art.h"
+#include "tests/support/test_panel/recorder_gauge.h"
 
 static std::vector<art::Bitmap> DrawTestRecorderArt() {
   QImage face = art::NewCanvas(128, 100, QColor(60, 60, 60));
@@ -12,3 +14,10 @@ static std::vector<art::Bitmap> DrawTestRecorderArt() {
 }
 
 TERVANE_ART_SET("test_recorder", DrawTestRecorderArt);
+
+static std::vector<art::Hint> TestRecorderHints() {
+  const recorder::Box& b = recorder::kClickButton;
+  return {{b.x, b.y, b.width, b.height, "Counts the clicks"}};
+}
+
+TERVANE_ART_HINTS("test_recorder", TestRecorderHints);

@@ -75,6 +75,9 @@ void PanelView::mouseMoveEvent(QMouseEvent* event) {
   QPoint p = PanelPoint(event->position().toPoint());
   const MouseRect* under = host_.MouseRectAt(p.x(), p.y());
   setCursor(PanelCursor(under ? under->cursor : kCursorNone));
+  // What a click there does, where the module's art names it.
+  const AreaHint* hint = under ? host_.HintAt(p.x(), p.y()) : nullptr;
+  setToolTip(hint ? QString::fromStdString(hint->text) : QString());
 }
 
 static QDoubleSpinBox* Spin(double lo, double hi, double value, int decimals, const char* suffix) {

@@ -105,6 +105,17 @@ TEST_F(HostTest, ClicksReachOnlyTheRectangleUnderThePoint) {
   EXPECT_EQ(g.ShownText(1), "click " + std::to_string(hits));
 }
 
+// The hint under a point is the one of the topmost gauge there, in its own pixels.
+TEST_F(HostTest, HintsAreFoundInTheGaugeUnderThePoint) {
+  panel.Load("TEST_RECORDER.gau", 100, 50);
+  const host::AreaHint* hint = panel.HintAt(100 + 10, 50 + 29);
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->text, "Counts the clicks");
+  EXPECT_EQ(panel.HintAt(100 + 30, 50 + 10), nullptr);  // just right of the click button
+  EXPECT_EQ(panel.HintAt(100 + 45, 50 + 15), nullptr);  // the block button names none
+  EXPECT_EQ(panel.HintAt(10, 29), nullptr);             // off the gauge
+}
+
 TEST_F(HostTest, PanelClicksFindTheGaugeUnderThePoint) {
   panel.Load("TEST_RECORDER.gau", 0, 0);
   host::Gauge& b = panel.Load("TEST_RECORDER_B.gau", 200, 0);

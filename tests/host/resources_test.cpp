@@ -112,6 +112,48 @@ TEST(ResourcePack, ReadsBitmapsByIdAndRefusesBadDirectories) {
   }
 }
 
+// Hint lists: whole lines only; anything else refuses the list and keeps none.
+TEST(ResourcePack, HintListsAreReadWholeOrRefused) {
+  std::vector<host::AreaHint> hints;
+  std::string why;
+  ASSERT_TRUE(host::ParseHints("10 20 30 40 Next leg\r\n-5 0 1 1 Ein Schlüssel  \n", &hints, &why))
+      << why;
+  ASSERT_EQ(hints.size(), 2u);
+  EXPECT_EQ(hints[0].x, 10);
+  EXPECT_EQ(hints[0].height, 40);
+  EXPECT_EQ(hints[0].text, "Next leg");
+  EXPECT_EQ(hints[1].x, -5);
+  EXPECT_EQ(hints[1].text, "Ein Schlüssel");
+  EXPECT_TRUE(host::ParseHints("", &hints, &why));
+  EXPECT_TRUE(hints.empty());
+
+  std::string many;
+  for (size_t i = 0; i <= host::kMaxHints; ++i) many += "0 0 1 1 x\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no text", "1 2 3 4\n", "needs x, y"},
+      {"blank text", "1 2 3 4   \n", "no text"},
+      {"a number that is no number", "1 2 x 4 text\n", "out of range"},
+      {"a number out of range", "1 2 32768 4 text\n", "out of range"},
+      {"an empty area", "1 2 0 4 text\n", "empty area"},
+      {"a negative size", "1 2 3 -4 text\n", "empty area"},
+      {"text too long", "1 2 3 4 " + std::string(host::kMaxHintChars + 1, 'a'), "longer than"},
+      {"not UTF-8", "1 2 3 4 \xE9t\xE9\n", "not UTF-8"},
+      {"too many hints", many, "more than"},
+      {"an empty line inside", "1 2 3 4 a\n\n1 2 3 4 b\n", "needs x, y"},
+  };
+  for (const Case& c : cases) {
+    hints.assign(1, host::AreaHint{});
+    EXPECT_FALSE(host::ParseHints(c.text, &hints, &why)) << c.what;
+    EXPECT_TRUE(hints.empty()) << c.what;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+  }
+}
+
 TEST(ResourcePack, ModuleFilesCarryTheirArt) {
   std::map<int32_t, QImage> bitmaps;
   std::string why;
@@ -120,6 +162,14 @@ TEST(ResourcePack, ModuleFilesCarryTheirArt) {
       << why;
   EXPECT_EQ(bitmaps.size(), 3u);
   EXPECT_EQ(bitmaps.at(4096).format(), QImage::Format_Indexed8);
+  std::vector<host::AreaHint> hints;
+  bitmaps.clear();
+  ASSERT_TRUE(host::LoadModuleResources(std::string(TEST_SIM_DIR) + "/Gauges/TEST_RECORDER.gau",
+                                        &bitmaps, &hints, &why))
+      << why;
+  EXPECT_EQ(bitmaps.size(), 3u);
+  ASSERT_EQ(hints.size(), 1u);
+  EXPECT_EQ(hints[0].text, "Counts the clicks");
   // A module built without art has no section: no bitmaps, no error.
   bitmaps.clear();
   EXPECT_TRUE(host::LoadModuleBitmaps(std::string(TEST_SIM_DIR) + "/Gauges/TEST_BROKEN.gau",

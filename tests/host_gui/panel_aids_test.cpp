@@ -46,7 +46,8 @@ TEST(PanelCursors, EachCursorIdHasItsShape) {
             host::PanelCursor(kCursorDecrease).pixmap().toImage());
 }
 
-TEST(PanelCursors, ThePointerTakesTheCursorOfTheRectangleUnderIt) {
+// The cursor, and the tooltip where the module's art names the action.
+TEST(PanelCursors, ThePointerTakesTheCursorAndHintOfTheRectangleUnderIt) {
   host::Host panel(TEST_SIM_DIR);
   panel.Load("TEST_RECORDER.gau");
   host::PanelWindow window(panel, 2.0);
@@ -54,8 +55,13 @@ TEST(PanelCursors, ThePointerTakesTheCursorOfTheRectangleUnderIt) {
   QWidget* view = window.View();
   QTest::mouseMove(view, QPoint(2 * 15, 2 * 15));  // the click button, scaled
   EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(view->toolTip(), "Counts the clicks");
   QTest::mouseMove(view, QPoint(2 * 35, 2 * 15));  // between the buttons
   EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(view->toolTip(), "");
+  QTest::mouseMove(view, QPoint(2 * 45, 2 * 15));  // the block button: no hint
+  EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(view->toolTip(), "");
 }
 
 TEST(PanelCursors, F1OutlinesTheClickableRectanglesAndTheInstructionsShow) {
