@@ -1,0 +1,158 @@
+// tervane-win-smoke: a small stand-in for the simulator that proves a Windows build
+// of a gauge module works: it loads the module by name through the services layer,
+// hands it a service table, runs its gauge routines for a number of updates, and
+// has a second process of its own read both shared areas by name.
+//
+//   tervane-win-smoke run SIM_DIR GAUGE [UPDATES]   load SIM_DIR/Gauges/GAUGE and fly it
+//   tervane-win-smoke read                           (the second process) print the areas
+//
+// The run prints what it saw and exits 0 only when the module published its
+// program in both areas, the second process read the same program, and both
+// names were gone once the module was unloaded.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "panel/panel_services.h"
+#include "panel/sim_tokens.h"
+#include "run_self.h"
+#include "sys/library.h"
+#include "sys/paths.h"
+#include "sys/shared_area.h"
+#include "wire/shared_areas.h"
+
+namespace {
+
+int updatesRun = 0;
+
+int32_t NoElements(GaugeElement*) { return 0; }
+int32_t NoElementsWithArgument(GaugeElement*, uint32_t) { return 0; }
+int32_t NoMouseRects(MouseRect*, GaugeHeader*) { return 0; }
+int32_t InstallNoMouseRects(MouseRect*, GaugeHeader*, void*) { return 0; }
+int32_t IgnoreKeyEvent(uint32_t, uint32_t) { return 0; }
+int32_t BindAnyVariable(ModuleVar*) { return 1; }
+
+// A parked aircraft: heading 90, the rest zero.
+int32_t ReadParkedVariable(ModuleVar* var) {
+  var->value.real = var->token == kTokenHeading ? 90.0 : 0.0;
+  return 1;
+}
+
+PanelServices MakeServices() {
+  PanelServices services{};
+  services.RedrawElements = NoElements;
+  services.QueryElements = NoElements;
+  services.InstallElements = NoElementsWithArgument;
+  services.InitElements = NoElements;
+  services.UpdateElements = NoElements;
+  services.GenerateElements = NoElementsWithArgument;
+  services.PlotElements = NoElements;
+  services.KillElements = NoElements;
+  services.InstallMouseRects = InstallNoMouseRects;
+  services.RegisterMouseRects = NoMouseRects;
+  services.UnregisterMouseRects = NoMouseRects;
+  services.SendKeyEvent = IgnoreKeyEvent;
+  services.BindVariable = BindAnyVariable;
+  services.ReadVariable = ReadParkedVariable;
+  return services;
+}
+
+struct AreaReading {
+  bool read = false;
+  ComArea com{};
+  PgrArea pgr{};
+};
+
+AreaReading ReadAreas() {
+  AreaReading reading;
+  sys::SharedArea* com = sys::OpenSharedAreaForReading(kComAreaName, kComAreaBytes);
+  sys::SharedArea* pgr = sys::OpenSharedAreaForReading(kPgrAreaName, kPgrAreaBytes);
+  reading.read = com && pgr && sys::ReadSharedArea(com, 0, &reading.com, sizeof reading.com) &&
+                 sys::ReadSharedArea(pgr, 0, &reading.pgr, sizeof reading.pgr);
+  sys::CloseSharedArea(com);
+  sys::CloseSharedArea(pgr);
+  return reading;
+}
+
+std::string Ident(const ProgramLeg& leg) {
+  return std::string(leg.ident, strnlen(leg.ident, sizeof leg.ident));
+}
+
+int ReadCommand() {
+  AreaReading reading = ReadAreas();
+  if (!reading.read) {
+    std::printf("read: the areas %s and %s cannot be opened by name\n", kComAreaName, kPgrAreaName);
+    return 1;
+  }
+  std::printf("read: legs %d, active leg %d, model %d, first leg %s, last leg %s\n",
+              reading.com.legCount, reading.com.activeLeg, reading.com.modelCode,
+              Ident(reading.pgr.legs[0]).c_str(),
+              reading.com.legCount > 0 && reading.com.legCount <= kMaxLegs
+                  ? Ident(reading.pgr.legs[reading.com.legCount - 1]).c_str()
+                  : "-");
+  std::fflush(stdout);
+  // The parent compares: the exit code carries the leg count.
+  return reading.com.legCount > 0 ? 100 + reading.com.legCount : 1;
+}
+
+int RunCommand(const char* simDir, const char* gauge, int updates) {
+  if (!sys::SetCurrentDirectory(simDir)) {
+    std::printf("run: no simulator folder %s\n", simDir);
+    return 1;
+  }
+  sys::AddLibraryFolder((std::string(simDir) + "/Gauges").c_str());
+  sys::Library* library = sys::LoadLibraryByName(gauge);
+  if (!library) {
+    std::printf("run: %s cannot be loaded: %s\n", gauge, sys::LastLibraryError().c_str());
+    return 1;
+  }
+  auto* linkage = static_cast<GaugeLinkage*>(sys::LibrarySymbol(library, "Linkage"));
+  auto* imports = static_cast<GaugeImportTable*>(sys::LibrarySymbol(library, "ImportTable"));
+  if (!linkage || !imports || linkage->moduleId != kLinkageModuleId || !linkage->header ||
+      linkage->header->magic != kGaugeHeaderMagic) {
+    std::printf("run: %s does not export a gauge module's Linkage and ImportTable\n", gauge);
+    return 1;
+  }
+  static PanelServices services = MakeServices();
+  imports->services = &services;
+  GaugeHeader* header = linkage->header;
+  std::printf("run: loaded %s (gauge %s) from %s\n", gauge, header->name,
+              sys::LibraryPath(library));
+
+  if (header->GaugeQuery) header->GaugeQuery();
+  if (header->GaugeInstall) header->GaugeInstall(0);
+  if (header->GaugeInit) header->GaugeInit();
+  for (; updatesRun < updates; ++updatesRun) {
+    if (header->GaugeUpdate) header->GaugeUpdate();
+    if (header->GaugeGenerate) header->GaugeGenerate(0);
+    if (header->GaugeDraw) header->GaugeDraw();
+  }
+  AreaReading own = ReadAreas();
+  std::printf("run: %d updates; this process reads %d legs, model %d\n", updatesRun,
+              own.com.legCount, own.com.modelCode);
+
+  int peer = RunSelf("read");
+  bool peerAgrees = own.read && own.com.legCount > 0 && peer == 100 + own.com.legCount;
+  std::printf("run: the second process %s\n",
+              peerAgrees ? "read the same program by name" : "did not read the same program");
+
+  if (header->GaugeKill) header->GaugeKill();
+  sys::FreeLibraryByHandle(library);
+  bool gone = !sys::SharedAreaExists(kComAreaName) && !sys::SharedAreaExists(kPgrAreaName);
+  std::printf("run: after unloading, the area names are %s\n", gone ? "gone" : "still there");
+  bool ok = own.read && peerAgrees && gone;
+  std::printf("%s\n", ok ? "smoke run passed" : "smoke run FAILED");
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "read") == 0) return ReadCommand();
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "run") == 0)
+    return RunCommand(argv[2], argv[3], argc == 5 ? std::atoi(argv[4]) : 50);
+  std::fprintf(stderr,
+               "usage: tervane-win-smoke run SIM_DIR GAUGE [UPDATES] | tervane-win-smoke read\n");
+  return 2;
+}
