@@ -6,14 +6,15 @@
 //   tervane-win-smoke run SIM_DIR GAUGE [UPDATES]   load SIM_DIR/Gauges/GAUGE and fly it
 //   tervane-win-smoke read                           (the second process) print the areas
 //
-// The run prints what it saw and exits 0 only when the module published its
-// program in both areas, the second process read the same program, and both
-// names were gone once the module was unloaded.
+// The run prints what it saw and exits 0 only when every bitmap the module's
+// elements name is one of its resources, the module published its program in both areas, the second
+// process read the same program, and both names were gone once the module was unloaded.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "module_resources.h"
 #include "panel/panel_services.h"
 #include "panel/sim_tokens.h"
 #include "run_self.h"
@@ -75,6 +76,19 @@ AreaReading ReadAreas() {
   return reading;
 }
 
+// Every bitmap the element tree below `element` names, and how many of them the
+// module's resources hold.
+void CountBitmaps(GaugeElement* element, void* module, int depth, int* named, int* found) {
+  if (!element || depth > 16) return;
+  if (element->bitmapId != -1) {
+    ++*named;
+    if (ModuleHasBitmap(module, element->bitmapId)) ++*found;
+  }
+  if (element->children)
+    for (GaugeElement** child = element->children; *child; ++child)
+      CountBitmaps(*child, module, depth + 1, named, found);
+}
+
 std::string Ident(const ProgramLeg& leg) {
   return std::string(leg.ident, strnlen(leg.ident, sizeof leg.ident));
 }
@@ -128,6 +142,11 @@ int RunCommand(const char* simDir, const char* gauge, int updates) {
     if (header->GaugeGenerate) header->GaugeGenerate(0);
     if (header->GaugeDraw) header->GaugeDraw();
   }
+  int named = 0, found = 0;
+  if (header->headCell)
+    CountBitmaps(*header->headCell, sys::LibraryNativeHandle(library), 0, &named, &found);
+  std::printf("run: the elements name %d bitmaps; the module's resources hold %d of them\n", named,
+              found);
   AreaReading own = ReadAreas();
   std::printf("run: %d updates; this process reads %d legs, model %d\n", updatesRun,
               own.com.legCount, own.com.modelCode);
@@ -141,7 +160,7 @@ int RunCommand(const char* simDir, const char* gauge, int updates) {
   sys::FreeLibraryByHandle(library);
   bool gone = !sys::SharedAreaExists(kComAreaName) && !sys::SharedAreaExists(kPgrAreaName);
   std::printf("run: after unloading, the area names are %s\n", gone ? "gone" : "still there");
-  bool ok = own.read && peerAgrees && gone;
+  bool ok = own.read && peerAgrees && gone && named > 0 && found == named;
   std::printf("%s\n", ok ? "smoke run passed" : "smoke run FAILED");
   return ok ? 0 : 1;
 }
