@@ -232,6 +232,20 @@ TEST_F(WindowsPaths, ProfileReplacedInPlaceKeepsOtherLines) {
   EXPECT_EQ(entries, 3u) << "no temporary file left";
 }
 
+// Saving a program replaces the file in place, which rename() refuses on Windows.
+TEST_F(WindowsPaths, RenameReplacingOverwritesAnExistingFile) {
+  std::string target = dir_ + "/TERVANE.dat", temporary = dir_ + "/TERVANE.dat.tmp";
+  std::ofstream(temporary) << "new";
+  ASSERT_TRUE(sys::RenameReplacing(temporary.c_str(), target.c_str()));
+  std::ifstream in(target);
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "new");
+  EXPECT_FALSE(fs::exists(temporary));
+  EXPECT_FALSE(sys::RenameReplacing(temporary.c_str(), target.c_str())) << "nothing to move";
+  EXPECT_FALSE(sys::RenameReplacing(nullptr, target.c_str()));
+}
+
 TEST(WindowsLargeBlock, AlignedZeroedAndWritable) {
   size_t granted = 0;
   void* block = sys::AllocateLargeBlock(sys::kLargeBlockBytes + 1, &granted);

@@ -126,6 +126,12 @@ FILE* OpenRegularFileStream(const char* path) {
   return file;
 }
 
+// rename() refuses a target that exists; MoveFileEx replaces it.
+bool RenameReplacing(const char* from, const char* to) {
+  return from && to && *from && *to &&
+         MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 std::string ProgramDirectory() {
   std::vector<char> buffer(MAX_PATH);
   for (;;) {
