@@ -21,6 +21,7 @@
 #include "sys/library.h"
 #include "sys/paths.h"
 #include "sys/shared_area.h"
+#include "wire/concorde_items.h"
 #include "wire/shared_areas.h"
 
 namespace {
@@ -93,6 +94,27 @@ std::string Ident(const ProgramLeg& leg) {
   return std::string(leg.ident, strnlen(leg.ident, sizeof leg.ident));
 }
 
+// A module that exports the Concorde unit's data items (the second display reads
+// them by name): the program and the active leg they show are the ones the areas
+// carry. True for another module without them; the Concorde unit must have them.
+bool ExportedItemsAgree(sys::Library* library, const char* gaugeName, const AreaReading& areas) {
+  const void* program = sys::LibrarySymbol(library, concorde_items::Pr::kName);
+  if (!program && std::strcmp(gaugeName, "TERVANE-Concorde.gau") != 0) return true;
+  int missing = 0;
+#define TERVANE_COUNT_MISSING(symbol, field, type) \
+  missing += sys::LibrarySymbol(library, #symbol) == nullptr;
+  TERVANE_CONCORDE_ITEMS(TERVANE_COUNT_MISSING)
+#undef TERVANE_COUNT_MISSING
+  int32_t activeLeg = -1;
+  if (const void* item = sys::LibrarySymbol(library, concorde_items::I::kName))
+    std::memcpy(&activeLeg, item, sizeof activeLeg);
+  bool agree = missing == 0 && program && std::memcmp(program, &areas.pgr, sizeof areas.pgr) == 0 &&
+               activeLeg == areas.com.activeLeg;
+  std::printf("run: the exported data items %s the areas (%d missing)\n",
+              agree ? "agree with" : "DIFFER from", missing);
+  return agree;
+}
+
 int ReadCommand() {
   AreaReading reading = ReadAreas();
   if (!reading.read) {
@@ -153,6 +175,7 @@ int RunCommand(const char* simDir, const char* gauge, int updates) {
 
   int peer = RunSelf("read");
   bool peerAgrees = own.read && own.com.legCount > 0 && peer == 100 + own.com.legCount;
+  bool itemsAgree = ExportedItemsAgree(library, header->name, own);
   std::printf("run: the second process %s\n",
               peerAgrees ? "read the same program by name" : "did not read the same program");
 
@@ -160,7 +183,7 @@ int RunCommand(const char* simDir, const char* gauge, int updates) {
   sys::FreeLibraryByHandle(library);
   bool gone = !sys::SharedAreaExists(kComAreaName) && !sys::SharedAreaExists(kPgrAreaName);
   std::printf("run: after unloading, the area names are %s\n", gone ? "gone" : "still there");
-  bool ok = own.read && peerAgrees && gone && named > 0 && found == named;
+  bool ok = own.read && peerAgrees && itemsAgree && gone && named > 0 && found == named;
   std::printf("%s\n", ok ? "smoke run passed" : "smoke run FAILED");
   return ok ? 0 : 1;
 }

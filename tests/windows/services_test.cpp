@@ -138,6 +138,18 @@ TEST_F(WindowsLibrary, LoadsByNameFromARegisteredFolderOncePerFile) {
   sys::FreeLibraryByHandle(fresh);
 }
 
+TEST_F(WindowsLibrary, ARelativeFolderCountsFromTheCurrentDirectory) {
+  std::string start = sys::CurrentDirectory();
+  ASSERT_TRUE(sys::SetCurrentDirectory(sys::ProgramDirectory().c_str()));
+  sys::AddLibraryFolder("probe");
+  sys::Library* library = sys::LoadLibraryByName("TestProbe.dll");
+  EXPECT_NE(library, nullptr) << sys::LastLibraryError();
+  EXPECT_EQ(std::string(sys::LibraryPath(library)).rfind(ProbeDir() + "/", 0), 0u)
+      << sys::LibraryPath(library);
+  sys::FreeLibraryByHandle(library);
+  ASSERT_TRUE(sys::SetCurrentDirectory(start.c_str()));
+}
+
 TEST_F(WindowsLibrary, MissingNamesAndFoldersFailWithAReason) {
   EXPECT_EQ(sys::LoadLibraryByName("TestProbe.dll"), nullptr) << "its folder is not registered";
   EXPECT_NE(sys::LastLibraryError().find("TestProbe.dll"), std::string::npos);

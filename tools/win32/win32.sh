@@ -103,13 +103,15 @@ case "$mode" in
     if [ "$(ls "$root"/build/win64/tests/*.exe 2>/dev/null | wc -l)" -eq 0 ]; then
       echo "win32-check: no Windows test program was built"; failed=1
     fi
-    echo "== smoke run under wine64"
-    if wine_run "$root/build/win64/tools/tervane-win-smoke.exe" run "$root/build/win64/sim" \
-      TERVANE-V1.gau 50; then
-      passed_cases=$((passed_cases + 1))
-    else
-      failed=1 failed_cases=$((failed_cases + 1))
-    fi
+    for gauge in TERVANE-V1.gau TERVANE-Concorde.gau; do
+      echo "== smoke run of $gauge under wine64"
+      if wine_run "$root/build/win64/tools/tervane-win-smoke.exe" run "$root/build/win64/sim" \
+        "$gauge" 50; then
+        passed_cases=$((passed_cases + 1))
+      else
+        failed=1 failed_cases=$((failed_cases + 1))
+      fi
+    done
     wineserver -k 2>/dev/null || true  # the prefix's own server, which we started
     echo "win32-check: x86_64 tests and smoke run under wine64 in $((SECONDS - step)) s"
     echo "win32-check: $((SECONDS - started)) s in all"

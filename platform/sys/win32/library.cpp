@@ -77,11 +77,23 @@ static Library* Register(HMODULE handle) {
   return result;
 }
 
-// Loads the file at `path`; its own folder is searched first for what it imports.
+// The full form of `path` (a registered folder may be relative), or `path` itself
+// when the system cannot make one.
+static std::string FullPath(const std::string& path) {
+  DWORD needed = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return path;
+  std::vector<char> buffer(needed + 1);
+  DWORD n =
+      GetFullPathNameA(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+  return n == 0 || n >= buffer.size() ? path : std::string(buffer.data(), n);
+}
+
+// Loads the file at `path`; its own folder is searched first for what it imports
+// (which the system does only for a full path).
 static Library* LoadFile(const std::string& path) {
   // No "cannot find" box from the system: a missing file is our caller's to report.
   UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE handle = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  HMODULE handle = LoadLibraryExA(FullPath(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   DWORD error = GetLastError();
   SetErrorMode(oldMode);
   if (!handle) {
