@@ -89,7 +89,7 @@ case "$mode" in
     mkdir -p "$root/build/wine-prefix"
     failed=0 passed_cases=0 failed_cases=0 skipped_cases=0
     log="$root/build/win64/wine-tests.log"
-    for test in "$root"/build/win64/tests/*.exe; do
+    for test in "$root"/build/win64/tests/test_*.exe; do
       [ -e "$test" ] || continue
       echo "== $(basename "$test") under wine64"
       (cd "$root/build/win64" && wine_run "$test" --gtest_brief=1) 2>&1 | tee "$log" ||
@@ -100,7 +100,7 @@ case "$mode" in
       skipped_cases=$((skipped_cases + $(awk '/^\[  SKIPPED \] [0-9]+ tests?[.,]/ { n += $4 } END { print n + 0 }' "$log")))
       grep -q '^\[  PASSED  \]' "$log" || failed=1
     done
-    if [ "$(ls "$root"/build/win64/tests/*.exe 2>/dev/null | wc -l)" -eq 0 ]; then
+    if [ "$(ls "$root"/build/win64/tests/test_*.exe 2>/dev/null | wc -l)" -eq 0 ]; then
       echo "win32-check: no Windows test program was built"; failed=1
     fi
     for gauge in TERVANE-V1.gau TERVANE-Concorde.gau; do
