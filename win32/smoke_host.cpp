@@ -3,7 +3,9 @@
 // hands it a service table, runs its gauge routines for a number of updates, and
 // has a second process of its own read both shared areas by name.
 //
-//   tervane-win-smoke run SIM_DIR GAUGE [UPDATES]   load SIM_DIR/Gauges/GAUGE and fly it
+//   tervane-win-smoke run SIM_DIR GAUGE [UPDATES [COMPANION]]
+//       load SIM_DIR/Gauges/GAUGE (and COMPANION, a gauge that reads GAUGE by name,
+//       such as the second display beside the Concorde unit) and run them
 //   tervane-win-smoke read                           (the second process) print the areas
 //
 // The run prints what it saw and exits 0 only when every bitmap the module's
@@ -12,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "module_resources.h"
 #include "panel/panel_services.h"
@@ -21,6 +25,7 @@
 #include "sys/library.h"
 #include "sys/paths.h"
 #include "sys/shared_area.h"
+#include "sys/text_codec.h"
 #include "wire/concorde_items.h"
 #include "wire/shared_areas.h"
 
@@ -30,6 +35,41 @@ int updatesRun = 0;
 
 int32_t NoElements(GaugeElement*) { return 0; }
 int32_t NoElementsWithArgument(GaugeElement*, uint32_t) { return 0; }
+
+// The string elements below `element`, depth first.
+void CollectStrings(GaugeElement* element, int depth, std::vector<StringElement*>* out) {
+  if (!element || depth > 16) return;
+  if (element->kind == kStringElement) out->push_back(reinterpret_cast<StringElement*>(element));
+  if (element->children)
+    for (GaugeElement** child = element->children; *child; ++child)
+      CollectStrings(*child, depth + 1, out);
+}
+
+// Text buffers the host hands the string elements at install, as the simulator does.
+std::vector<std::unique_ptr<char[]>> textBuffers;
+
+int32_t InstallTextBuffers(GaugeElement* head, uint32_t) {
+  std::vector<StringElement*> strings;
+  CollectStrings(head, 0, &strings);
+  for (StringElement* string : strings) {
+    if (string->textBuffer || string->maxChars < 0 || string->maxChars > 4096) continue;
+    textBuffers.push_back(std::make_unique<char[]>(string->maxChars + 1));
+    string->textBuffer = textBuffers.back().get();
+  }
+  return 0;
+}
+
+// Runs every string element's routines (each variable reads 0, the heading 90).
+int32_t RunTextRoutines(GaugeElement* head) {
+  std::vector<StringElement*> strings;
+  CollectStrings(head, 0, &strings);
+  for (StringElement* string : strings) {
+    for (int i = 0; i < 3; ++i)
+      if (string->sourceRoutines[i]) string->sourceRoutines[i](&string->sources[i]);
+    if (string->textRoutine) string->textRoutine(string->sources[0].value.real);
+  }
+  return 0;
+}
 int32_t NoMouseRects(MouseRect*, GaugeHeader*) { return 0; }
 int32_t InstallNoMouseRects(MouseRect*, GaugeHeader*, void*) { return 0; }
 int32_t IgnoreKeyEvent(uint32_t, uint32_t) { return 0; }
@@ -45,9 +85,9 @@ PanelServices MakeServices() {
   PanelServices services{};
   services.RedrawElements = NoElements;
   services.QueryElements = NoElements;
-  services.InstallElements = NoElementsWithArgument;
+  services.InstallElements = InstallTextBuffers;
   services.InitElements = NoElements;
-  services.UpdateElements = NoElements;
+  services.UpdateElements = RunTextRoutines;
   services.GenerateElements = NoElementsWithArgument;
   services.PlotElements = NoElements;
   services.KillElements = NoElements;
@@ -132,37 +172,73 @@ int ReadCommand() {
   return reading.com.legCount > 0 ? 100 + reading.com.legCount : 1;
 }
 
-int RunCommand(const char* simDir, const char* gauge, int updates) {
+// Loads `gauge` by name and hands it the service table; null header when it is not
+// a gauge module.
+GaugeHeader* LoadGauge(const char* gauge, sys::Library** library) {
+  *library = sys::LoadLibraryByName(gauge);
+  if (!*library) {
+    std::printf("run: %s cannot be loaded: %s\n", gauge, sys::LastLibraryError().c_str());
+    return nullptr;
+  }
+  auto* linkage = static_cast<GaugeLinkage*>(sys::LibrarySymbol(*library, "Linkage"));
+  auto* imports = static_cast<GaugeImportTable*>(sys::LibrarySymbol(*library, "ImportTable"));
+  if (!linkage || !imports || linkage->moduleId != kLinkageModuleId || !linkage->header ||
+      linkage->header->magic != kGaugeHeaderMagic) {
+    std::printf("run: %s does not export a gauge module's Linkage and ImportTable\n", gauge);
+    return nullptr;
+  }
+  static PanelServices services = MakeServices();
+  imports->services = &services;
+  std::printf("run: loaded %s (gauge %s) from %s\n", gauge, linkage->header->name,
+              sys::LibraryPath(*library));
+  return linkage->header;
+}
+
+void StartGauge(GaugeHeader* header) {
+  if (header->GaugeQuery) header->GaugeQuery();
+  if (header->GaugeInstall) header->GaugeInstall(0);
+  if (header->GaugeInit) header->GaugeInit();
+}
+
+void UpdateGauge(GaugeHeader* header) {
+  if (header->GaugeUpdate) header->GaugeUpdate();
+  if (header->GaugeGenerate) header->GaugeGenerate(0);
+  if (header->GaugeDraw) header->GaugeDraw();
+}
+
+// The companion (a gauge that reads the first one by name, as the second display
+// reads the Concorde unit) shows `ident` in one of its text fields.
+bool CompanionShows(GaugeHeader* companion, const std::string& ident) {
+  std::vector<StringElement*> strings;
+  if (companion->headCell) CollectStrings(*companion->headCell, 0, &strings);
+  bool shown = false;
+  for (StringElement* string : strings) {
+    if (!string->textBuffer) continue;
+    std::printf("run: %s shows \"%s\"\n", companion->name,
+                sys::Cp1252ToUtf8(string->textBuffer).c_str());
+    shown = shown || (!ident.empty() && std::strstr(string->textBuffer, ident.c_str()));
+  }
+  return shown;
+}
+
+int RunCommand(const char* simDir, const char* gauge, int updates, const char* companionName) {
   if (!sys::SetCurrentDirectory(simDir)) {
     std::printf("run: no simulator folder %s\n", simDir);
     return 1;
   }
   sys::AddLibraryFolder((std::string(simDir) + "/Gauges").c_str());
-  sys::Library* library = sys::LoadLibraryByName(gauge);
-  if (!library) {
-    std::printf("run: %s cannot be loaded: %s\n", gauge, sys::LastLibraryError().c_str());
-    return 1;
-  }
-  auto* linkage = static_cast<GaugeLinkage*>(sys::LibrarySymbol(library, "Linkage"));
-  auto* imports = static_cast<GaugeImportTable*>(sys::LibrarySymbol(library, "ImportTable"));
-  if (!linkage || !imports || linkage->moduleId != kLinkageModuleId || !linkage->header ||
-      linkage->header->magic != kGaugeHeaderMagic) {
-    std::printf("run: %s does not export a gauge module's Linkage and ImportTable\n", gauge);
-    return 1;
-  }
-  static PanelServices services = MakeServices();
-  imports->services = &services;
-  GaugeHeader* header = linkage->header;
-  std::printf("run: loaded %s (gauge %s) from %s\n", gauge, header->name,
-              sys::LibraryPath(library));
+  sys::Library* library = nullptr;
+  GaugeHeader* header = LoadGauge(gauge, &library);
+  if (!header) return 1;
+  sys::Library* companionLibrary = nullptr;
+  GaugeHeader* companion = nullptr;
+  if (companionName && !(companion = LoadGauge(companionName, &companionLibrary))) return 1;
 
-  if (header->GaugeQuery) header->GaugeQuery();
-  if (header->GaugeInstall) header->GaugeInstall(0);
-  if (header->GaugeInit) header->GaugeInit();
+  StartGauge(header);
+  if (companion) StartGauge(companion);
   for (; updatesRun < updates; ++updatesRun) {
-    if (header->GaugeUpdate) header->GaugeUpdate();
-    if (header->GaugeGenerate) header->GaugeGenerate(0);
-    if (header->GaugeDraw) header->GaugeDraw();
+    UpdateGauge(header);
+    if (companion) UpdateGauge(companion);
   }
   int named = 0, found = 0;
   if (header->headCell)
@@ -179,11 +255,20 @@ int RunCommand(const char* simDir, const char* gauge, int updates) {
   std::printf("run: the second process %s\n",
               peerAgrees ? "read the same program by name" : "did not read the same program");
 
+  bool companionAgrees = true;
+  if (companion) {
+    companionAgrees = CompanionShows(companion, Ident(own.pgr.legs[0]));
+    std::printf("run: %s %s the active waypoint %s\n", companion->name,
+                companionAgrees ? "shows" : "does NOT show", Ident(own.pgr.legs[0]).c_str());
+    if (companion->GaugeKill) companion->GaugeKill();
+    sys::FreeLibraryByHandle(companionLibrary);
+  }
   if (header->GaugeKill) header->GaugeKill();
   sys::FreeLibraryByHandle(library);
   bool gone = !sys::SharedAreaExists(kComAreaName) && !sys::SharedAreaExists(kPgrAreaName);
   std::printf("run: after unloading, the area names are %s\n", gone ? "gone" : "still there");
-  bool ok = own.read && peerAgrees && itemsAgree && gone && named > 0 && found == named;
+  bool ok = own.read && peerAgrees && itemsAgree && companionAgrees && gone && named > 0 &&
+            found == named;
   std::printf("%s\n", ok ? "smoke run passed" : "smoke run FAILED");
   return ok ? 0 : 1;
 }
@@ -192,9 +277,11 @@ int RunCommand(const char* simDir, const char* gauge, int updates) {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "read") == 0) return ReadCommand();
-  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "run") == 0)
-    return RunCommand(argv[2], argv[3], argc == 5 ? std::atoi(argv[4]) : 50);
+  if (argc >= 4 && argc <= 6 && std::strcmp(argv[1], "run") == 0)
+    return RunCommand(argv[2], argv[3], argc >= 5 ? std::atoi(argv[4]) : 50,
+                      argc == 6 ? argv[5] : nullptr);
   std::fprintf(stderr,
-               "usage: tervane-win-smoke run SIM_DIR GAUGE [UPDATES] | tervane-win-smoke read\n");
+               "usage: tervane-win-smoke run SIM_DIR GAUGE [UPDATES [COMPANION]] | "
+               "tervane-win-smoke read\n");
   return 2;
 }

@@ -103,10 +103,12 @@ case "$mode" in
     if [ "$(ls "$root"/build/win64/tests/test_*.exe 2>/dev/null | wc -l)" -eq 0 ]; then
       echo "win32-check: no Windows test program was built"; failed=1
     fi
-    for gauge in TERVANE-V1.gau TERVANE-Concorde.gau; do
-      echo "== smoke run of $gauge under wine64"
+    # The Concorde unit with the second display, which finds it by name.
+    for gauges in TERVANE-V1.gau "TERVANE-Concorde.gau TERVANE-DIS2.gau"; do
+      echo "== smoke run of $gauges under wine64"
+      # shellcheck disable=SC2086 # one or two gauge names
       if wine_run "$root/build/win64/tools/tervane-win-smoke.exe" run "$root/build/win64/sim" \
-        "$gauge" 50; then
+        ${gauges%% *} 50 $([ "${gauges#* }" != "$gauges" ] && echo "${gauges#* }"); then
         passed_cases=$((passed_cases + 1))
       else
         failed=1 failed_cases=$((failed_cases + 1))
