@@ -1,5 +1,7 @@
 // tervane-art SET OUTPUT: draws one art set and writes its resource pack (with the
 // set's hints, when it names any).
+// tervane-art --rc SET OUTPUT.rc: draws it for a Windows module instead: each
+//   bitmap as OUTPUT-<id>.bmp beside a resource script that names them by id.
 // tervane-art --list: names the art sets.
 #include <QBuffer>
 #include <QGuiApplication>
@@ -7,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "art.h"
 #include "panel/resource_pack.h"
@@ -42,6 +46,40 @@ static std::string EncodeBmp8(const QImage& image) {
   return bytes.toStdString();
 }
 
+static bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  out.close();
+  if (!out) std::fprintf(stderr, "tervane-art: cannot write %s\n", path.c_str());
+  return bool(out);
+}
+
+// The art set as a Windows module carries it: one BITMAP resource per bitmap,
+// under the id the module's records name (the resource compiler drops each file's
+// header). The bitmaps are written beside the script, which names them by full
+// path so that it compiles from any folder.
+static int WriteResourceScript(const char* setName, const std::string& script,
+                               const std::vector<art::Bitmap>& bitmaps,
+                               const std::vector<std::string>& blobs) {
+  std::string stem = script.size() > 3 && script.substr(script.size() - 3) == ".rc"
+                         ? script.substr(0, script.size() - 3)
+                         : script;
+  std::string text = std::string("// Bitmaps of art set ") + setName + ", drawn by tervane-art.\n";
+  for (size_t i = 0; i < bitmaps.size(); ++i) {
+    if (bitmaps[i].id < 1 || bitmaps[i].id > 65535) {
+      std::fprintf(stderr, "tervane-art: art set '%s' bitmap %d has no resource id (1-65535)\n",
+                   setName, bitmaps[i].id);
+      return 1;
+    }
+    std::string file = stem + "-" + std::to_string(bitmaps[i].id) + ".bmp";
+    if (!WriteFile(file, blobs[i])) return 1;
+    std::string quoted;
+    for (char c : file) quoted += c == '\\' ? std::string("/") : std::string(1, c);
+    text += std::to_string(bitmaps[i].id) + " BITMAP \"" + quoted + "\"\n";
+  }
+  return WriteFile(script, text) ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
@@ -49,30 +87,42 @@ int main(int argc, char** argv) {
     for (const auto& name : art::ArtSetNames()) std::printf("%s\n", name.c_str());
     return 0;
   }
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: tervane-art SET OUTPUT | tervane-art --list\n");
+  bool resourceScript = argc == 4 && std::strcmp(argv[1], "--rc") == 0;
+  if (argc != 3 && !resourceScript) {
+    std::fprintf(stderr,
+                 "usage: tervane-art SET OUTPUT | tervane-art --rc SET OUTPUT.rc | "
+                 "tervane-art --list\n");
     return 2;
   }
-  const art::ArtSet* set = art::FindArtSet(argv[1]);
+  const char* setName = argv[resourceScript ? 2 : 1];
+  const char* output = argv[resourceScript ? 3 : 2];
+  const art::ArtSet* set = art::FindArtSet(setName);
   if (!set) {
-    std::fprintf(stderr, "tervane-art: no art set named '%s'\n", argv[1]);
+    std::fprintf(stderr, "tervane-art: no art set named '%s'\n", setName);
     return 2;
   }
+  std::vector<art::Bitmap> bitmaps = (*set)();
+  std::vector<std::string> blobs;
+  for (const auto& bitmap : bitmaps) {
+    blobs.push_back(EncodeBmp8(bitmap.image));
+    if (blobs.back().empty()) {
+      std::fprintf(stderr, "tervane-art: art set '%s' bitmap %d cannot be written\n", setName,
+                   bitmap.id);
+      return 1;
+    }
+  }
+  if (resourceScript) return WriteResourceScript(setName, output, bitmaps, blobs);
+
+  // The pack: the bitmaps, then the set's hints when it names any.
   struct Entry {
     uint32_t type;
     int32_t id;
     std::string blob;
   };
   std::vector<Entry> entries;
-  for (const auto& bitmap : (*set)()) {
-    entries.push_back({tervane::rsrc::kTypeBitmap, bitmap.id, EncodeBmp8(bitmap.image)});
-    if (entries.back().blob.empty()) {
-      std::fprintf(stderr, "tervane-art: art set '%s' bitmap %d cannot be written\n", argv[1],
-                   bitmap.id);
-      return 1;
-    }
-  }
-  if (std::string hints = art::HintText(argv[1]); !hints.empty())
+  for (size_t i = 0; i < bitmaps.size(); ++i)
+    entries.push_back({tervane::rsrc::kTypeBitmap, bitmaps[i].id, std::move(blobs[i])});
+  if (std::string hints = art::HintText(setName); !hints.empty())
     entries.push_back({tervane::rsrc::kTypeHints, tervane::rsrc::kHintsId, std::move(hints)});
 
   std::string pack(tervane::rsrc::kMagic, sizeof tervane::rsrc::kMagic);
@@ -87,10 +137,10 @@ int main(int argc, char** argv) {
   }
   for (const Entry& entry : entries) pack += entry.blob;
 
-  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+  std::ofstream out(output, std::ios::binary | std::ios::trunc);
   out.write(pack.data(), std::streamsize(pack.size()));
   if (!out) {
-    std::fprintf(stderr, "tervane-art: cannot write %s\n", argv[2]);
+    std::fprintf(stderr, "tervane-art: cannot write %s\n", output);
     return 1;
   }
   return 0;

@@ -27,10 +27,24 @@ ProgramLeg& ActiveLegEntry() {
 // The directives must sit in the file that defines `gps` (the symbol is an offset
 // from it). GCC takes operands only in a function's asm, so they sit in one that
 // is kept though never called; .globl/.set do not depend on where they appear.
+#ifdef _WIN32
+// A PE file has no symbol types or sizes; the linker directive in .drectve exports
+// the symbol as data, as dllexport would (the directive takes the undecorated name,
+// the symbol has the target's label prefix, '_' on i686). COFF has no section
+// stack: the function that holds the directives lives in .text, so they go back there.
+#define TERVANE_ASM_TEXT2(text) #text
+#define TERVANE_ASM_TEXT(text) TERVANE_ASM_TEXT2(text)
+#define TERVANE_EXPORT_FIELD(name, field)                       \
+  asm(".globl " TERVANE_ASM_TEXT(__USER_LABEL_PREFIX__) #name   \
+      "\n\t.set " TERVANE_ASM_TEXT(__USER_LABEL_PREFIX__) #name \
+      ", %c0\n\t.section .drectve\n\t.ascii \" -export:" #name  \
+      ",data\"\n\t.text" ::"i"(&gps.field))
+#else
 #define TERVANE_EXPORT_FIELD(name, field)                                                   \
   asm(".globl " #name "\n\t.type " #name ", @object\n\t.size " #name ", %c1\n\t.set " #name \
       ", %c0" ::"i"(&gps.field),                                                            \
       "i"(sizeof gps.field))
+#endif
 
 #define TERVANE_EXPORT_ITEM(symbol, field, type) TERVANE_EXPORT_FIELD(symbol, field);
 [[gnu::used]] static void ExportConcordeItems() { TERVANE_CONCORDE_ITEMS(TERVANE_EXPORT_ITEM) }

@@ -161,7 +161,7 @@ int WriteProgramFile(const char* path, const ProgramLeg* legs, int count) {
   bool written = true;
   for (int i = 0; i < count && written; ++i) written = WriteLeg(file, legs[i]);
   written = std::fclose(file) == 0 && written;
-  if (written) written = std::rename(temporary.c_str(), path) == 0;
+  if (written) written = sys::RenameReplacing(temporary.c_str(), path);
   if (!written) std::remove(temporary.c_str());
   return written ? 1 : 0;
 }

@@ -6,14 +6,21 @@
 // the sizes of data fields and their meanings are fixed. A word that holds an
 // address is pointer-sized; every other word is 32-bit. On a 32-bit build every
 // offset equals the fixed one, and the static_asserts at the end say so (the test
-// command compiles this header with -m32). On a 64-bit build the offsets differ,
-// so code touches the records only through their field names.
+// command compiles this header with -m32, the Windows build with i686 MinGW). On
+// a 64-bit build the offsets differ, so code touches the records only through
+// their field names.
 //
 // Words marked "host" belong to the host: a module leaves them 0.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+// 32-bit Windows aligns a double inside a struct to 8 bytes where the records have
+// it at 4 (as i386 System V does): pack to 4 wherever the records are 32-bit.
+#if UINTPTR_MAX == 0xFFFFFFFFu
+#pragma pack(push, 4)
+#endif
 
 extern "C" {
 
@@ -196,6 +203,10 @@ struct MouseRect {
 };
 
 }  // extern "C"
+
+#if UINTPTR_MAX == 0xFFFFFFFFu
+#pragma pack(pop)
+#endif
 
 // On a 32-bit build the records have exactly the fixed sizes and offsets.
 #if UINTPTR_MAX == 0xFFFFFFFFu

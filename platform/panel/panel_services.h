@@ -64,7 +64,13 @@ struct GaugeImportTable {
 // the macro, then define it plainly (it keeps C linkage and default visibility):
 //   TERVANE_MODULE_EXPORT GaugeLinkage Linkage;
 //   GaugeLinkage Linkage = {kLinkageModuleId, ...};
+// A PE file exports what is marked dllexport (and, with no mark at all, every
+// symbol), so Windows needs the mark where ELF needs the visibility.
+#ifdef _WIN32
+#define TERVANE_MODULE_EXPORT extern "C" __declspec(dllexport)
+#else
 #define TERVANE_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 #define TERVANE_SERVICE_SLOT(field, offset)                                  \
   static_assert(offsetof(PanelServices, field) == (offset) / 4 * sizeof(void*), \

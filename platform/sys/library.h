@@ -5,6 +5,7 @@
 // directory, then the system's own order; inside a folder the name matches
 // ignoring case, the exact spelling first. A name with a '/' in it is that file
 // only. Directories are never loaded. Libraries are opened RTLD_NOW | RTLD_LOCAL.
+// On Windows (sys/win32/library.cpp) a name is the file's own and LoadLibrary opens it.
 //
 // A registry keyed by file name makes a second load of a loaded library hand back
 // the same handle with its use count raised; FreeLibraryByHandle lowers it and

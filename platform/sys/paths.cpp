@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,10 @@ FILE* OpenRegularFileStream(const char* path) {
     errno = error;
   }
   return file;
+}
+
+bool RenameReplacing(const char* from, const char* to) {
+  return from && to && *from && *to && std::rename(from, to) == 0;
 }
 
 std::string ProgramDirectory() {

@@ -32,6 +32,11 @@ int OpenRegularFileForReading(const char* path);
 // The same as a binary stdio stream; null when refused.
 FILE* OpenRegularFileStream(const char* path);
 
+// Puts the file `from` in the place of `to`, replacing a file already there in one
+// step (a reader sees the old file or the new one, never a mix). False, with
+// nothing changed, when that cannot be done.
+bool RenameReplacing(const char* from, const char* to);
+
 // The folder of the running program, without a trailing '/'.
 std::string ProgramDirectory();
 

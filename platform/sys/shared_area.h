@@ -2,7 +2,9 @@
 // exists while any process holds it and disappears when the last holder closes it
 // or dies. Backed by POSIX shared memory (mode 0600); every holder keeps a shared
 // flock on it, and whoever finds itself the last holder removes the name (only
-// while the name still refers to the object it held).
+// while the name still refers to the object it held). On Windows the areas are the
+// system's own named file mappings (sys/win32/shared_area.cpp), which have this
+// lifetime by themselves; what follows about /dev/shm is POSIX only.
 //
 // Names are given without a leading '/' ("TERVANE_COM_IPC_11" is the object
 // /dev/shm/TERVANE_COM_IPC_11); a name that is empty or contains '/' is refused.

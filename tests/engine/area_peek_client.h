@@ -11,8 +11,17 @@ namespace enginetest {
 
 inline std::map<std::string, std::string> PeekAreas(int legs) {
   std::map<std::string, std::string> values;
+#ifdef _WIN32
+  // The command interpreter wants the program's folders with '\'.
+  std::string command = AREA_PEEK_PROGRAM;
+  for (char& c : command)
+    if (c == '/') c = '\\';
+  command = "\"" + command + "\" " + std::to_string(legs);
+  FILE* pipe = _popen(command.c_str(), "r");
+#else
   std::string command = std::string(AREA_PEEK_PROGRAM) + " " + std::to_string(legs);
   FILE* pipe = popen(command.c_str(), "r");
+#endif
   if (!pipe) return values;
   char line[512];
   while (std::fgets(line, sizeof line, pipe)) {
@@ -21,7 +30,11 @@ inline std::map<std::string, std::string> PeekAreas(int legs) {
     size_t space = text.find(' ');
     if (space != std::string::npos) values[text.substr(0, space)] = text.substr(space + 1);
   }
+#ifdef _WIN32
+  _pclose(pipe);
+#else
   pclose(pipe);
+#endif
   return values;
 }
 

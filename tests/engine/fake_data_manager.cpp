@@ -3,8 +3,12 @@
 // into the GPS memory file of the current directory; then, as a file dialog may,
 // it leaves the current directory in a folder of its own ("moved-by-dialog"). Built with
 // FAKE_DM_WITHOUT_DIALOG it lacks the export, as a damaged library would.
+#ifdef _WIN32
+#include <direct.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -27,8 +31,13 @@ extern "C" __attribute__((visibility("default"))) int32_t OpenMainDialog() {
   legs[1].longitude = {'E', 11, 47, 0, 47.0};
   legs[1].latitude = {'N', 48, 21, 0, 21.0};
   WriteProgramFile("TERVANE.dat", legs, 2);
+#ifdef _WIN32
+  _mkdir("moved-by-dialog");
+  if (_chdir("moved-by-dialog") != 0) return 0;
+#else
   mkdir("moved-by-dialog", 0700);
   if (chdir("moved-by-dialog") != 0) return 0;
+#endif
   return 1;
 }
 #else

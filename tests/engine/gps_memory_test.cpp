@@ -3,13 +3,17 @@
 // line after the 99th leg, the checksum, and an active leg outside the table.
 #include "engine/gps_memory.h"
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <memory>
 
 #include "engine_fixture.h"
+#ifndef _WIN32
 #include "support/fifo_watchdog.h"
+#endif
 
 namespace {
 
@@ -73,6 +77,9 @@ TEST_F(ENGINE_SUITE, DirectoryIsAnOpenError) {
 // Only a regular file is a GPS memory file. A FIFO must not hang the unit in
 // open(), and a device must not pass for an empty or an overlong file.
 TEST_F(ENGINE_SUITE, NotARegularFileIsAnOpenError) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs and /dev devices: POSIX only";
+#else
   struct Case {
     const char* what;
     const char* device;  // TERVANE.dat links to it; null: TERVANE.dat is a FIFO
@@ -94,10 +101,14 @@ TEST_F(ENGINE_SUITE, NotARegularFileIsAnOpenError) {
     EXPECT_STREQ(gps.legs[1].name, "Open data file error");
     EXPECT_EQ(gps.legCount, 1);
   }
+#endif
 }
 
 // The same at a reload requested in flight: the unit goes on with the error.
 TEST_F(ENGINE_SUITE, FifoAtReloadIsAnOpenError) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs: POSIX only";
+#else
   WriteGpsMemory(GeneratedProgram(3));
   GaugeInstall(0);
   if (kIsKln90b) gps.unitOn = 1;
@@ -110,15 +121,20 @@ TEST_F(ENGINE_SUITE, FifoAtReloadIsAnOpenError) {
   EXPECT_EQ(gps.reloadCountdown, 0);
   EXPECT_EQ(gps.programInvalid, 1);
   EXPECT_STREQ(gps.legs[1].name, "Open data file error");
+#endif
 }
 
 TEST_F(ENGINE_SUITE, UnreadableFileIsAnOpenError) {
+#ifdef _WIN32
+  GTEST_SKIP() << "file modes: POSIX only";
+#else
   if (geteuid() == 0) GTEST_SKIP() << "file permissions do not stop root";
   gps.activeLeg = 1;
   WriteGpsMemory(GeneratedProgram(2));
   std::filesystem::permissions("TERVANE.dat", std::filesystem::perms::none);
   EXPECT_EQ(LoadGpsMemory(), 0);
   EXPECT_STREQ(gps.legs[1].name, "Open data file error");
+#endif
 }
 
 TEST_F(ENGINE_SUITE, ChecksumOfTheLoadedFile) {
@@ -173,8 +189,16 @@ TEST_F(ENGINE_SUITE, ActiveLegOutsideTheTable) {
 
 TEST_F(ENGINE_SUITE, LoaderReadsFromAStream) {
   std::string text = GeneratedProgram(4);
+#ifdef _WIN32
+  // No in-memory streams: a temporary file holds the text.
+  FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
+  std::rewind(file);
+#else
   FILE* file = fmemopen(text.data(), text.size(), "rb");
   ASSERT_NE(file, nullptr);
+#endif
   EXPECT_EQ(LoadGpsMemoryStream(file), 1);
   std::fclose(file);
   EXPECT_EQ(gps.legCount, 4);

@@ -12,6 +12,13 @@
 #include "sys/library.h"
 #include "sys/shared_area.h"
 
+// The file the engine loads as "TervData.dll" (POSIX maps the name to .so).
+#ifdef _WIN32
+#define DATA_MANAGER_FILE "TervData.dll"
+#else
+#define DATA_MANAGER_FILE "TervData.so"
+#endif
+
 namespace {
 
 using enginetest::GeneratedLeg;
@@ -287,7 +294,7 @@ TEST_F(ENGINE_SUITE, ActiveLegIsClampedAfterAShorterReload) {
 // it is unloaded again before the reload is armed. The dialog moved the current
 // directory; the reload still reads the file the dialog wrote where it started.
 TEST_F(ENGINE_SUITE, DataManagerDialogRunsAndIsUnloaded) {
-  std::filesystem::copy_file(FAKE_DM_DIR "/TervData.so", "TervData.so");
+  std::filesystem::copy_file(FAKE_DM_DIR "/" DATA_MANAGER_FILE, DATA_MANAGER_FILE);
   WriteGpsMemory(GeneratedProgram(3));
   GaugeInstall(0);
   if (kIsKln90b) gps.unitOn = 1;
@@ -307,7 +314,7 @@ TEST_F(ENGINE_SUITE, DataManagerDialogRunsAndIsUnloaded) {
 }
 
 TEST_F(ENGINE_SUITE, DataManagerWithoutItsExportStillReloads) {
-  std::filesystem::copy_file(FAKE_DM_WITHOUT_DIALOG_DIR "/TervData.so", "TervData.so");
+  std::filesystem::copy_file(FAKE_DM_WITHOUT_DIALOG_DIR "/" DATA_MANAGER_FILE, DATA_MANAGER_FILE);
   WriteGpsMemory(GeneratedProgram(3));
   GaugeInstall(0);
   if (kIsKln90b) gps.unitOn = 1;

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace testsupport {
@@ -13,8 +14,20 @@ namespace testsupport {
 class TempFolder {
  public:
   explicit TempFolder(const std::string& prefix = "tervane-test") {
+#ifdef _WIN32
+    // No mkdtemp: a name with a random part, made only when it is new.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      auto candidate = std::filesystem::temp_directory_path() /
+                       (prefix + "-" + std::to_string(random() % 1000000000u));
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error))
+        path_ = std::filesystem::canonical(candidate);
+    }
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
     if (mkdtemp(pattern.data())) path_ = std::filesystem::canonical(pattern);
+#endif
   }
   ~TempFolder() {
     if (path_.empty()) return;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -14,7 +16,9 @@
 #include <iterator>
 #include <string>
 
+#ifndef _WIN32
 #include "support/fifo_watchdog.h"
+#endif
 #include "support/temp_folder.h"
 
 namespace {
@@ -211,6 +215,9 @@ TEST_F(ProfileFileTest, ConfigurationWrittenAtClosing) {
 }
 
 TEST_F(ProfileFileTest, ReplacedFileKeepsItsMode) {
+#ifdef _WIN32
+  GTEST_SKIP() << "file modes: POSIX only";
+#else
   Spill(path_, "[S]\r\nk=1\r\n");
   ASSERT_EQ(chmod(path_.c_str(), 0640), 0);
   ASSERT_TRUE(sys::WriteProfileString(path_, "S", "k", "2"));
@@ -218,15 +225,20 @@ TEST_F(ProfileFileTest, ReplacedFileKeepsItsMode) {
   ASSERT_EQ(stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(sys::ReadProfileString(path_, "S", "k", "", 20), "2");
+#endif
 }
 
 TEST_F(ProfileFileTest, LinkIsFollowedAndKept) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links: POSIX only";
+#else
   std::string real = dir_ + "/real.ini";
   Spill(real, "[S]\r\nk=1\r\n");
   fs::create_symlink(real, path_);
   ASSERT_TRUE(sys::WriteProfileString(path_, "S", "k", "2"));
   EXPECT_TRUE(fs::is_symlink(path_));
   EXPECT_EQ(Slurp(real), "[S]\r\nk=2\r\n");
+#endif
 }
 
 TEST_F(ProfileFileTest, FailuresLeaveEverythingAsItWas) {
@@ -249,7 +261,9 @@ TEST_F(ProfileFileTest, FailuresLeaveEverythingAsItWas) {
   EXPECT_FALSE(sys::WriteProfileString(path_, "S", "k", "w"));
   EXPECT_EQ(fs::file_size(path_), big.size());
 
-  // A file that cannot be read is not overwritten (root reads anything).
+  // A file that cannot be read is not overwritten (root reads anything; file
+  // modes are POSIX only).
+#ifndef _WIN32
   if (geteuid() != 0) {
     Spill(path_, "[S]\r\nk=1\r\n");
     ASSERT_EQ(chmod(path_.c_str(), 0200), 0);
@@ -257,12 +271,16 @@ TEST_F(ProfileFileTest, FailuresLeaveEverythingAsItWas) {
     chmod(path_.c_str(), 0600);
     EXPECT_EQ(Slurp(path_), "[S]\r\nk=1\r\n");
   }
+#endif
   EXPECT_EQ(Entries(), std::vector<std::string>{"TervData.ini"});
 }
 
 // A FIFO or a device in the profile's place is read as a missing profile without
 // waiting, and never written through.
 TEST_F(ProfileFileTest, NotARegularFileIsNeitherWaitedOnNorWritten) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs and /dev/zero: POSIX only";
+#else
   testsupport::FifoWithWatchdog fifo(path_);
   ASSERT_TRUE(fifo.made());
   std::string zero = dir_ + "/zero.ini";
@@ -276,15 +294,20 @@ TEST_F(ProfileFileTest, NotARegularFileIsNeitherWaitedOnNorWritten) {
   // The FIFO's watchdog frees a stuck reader after three seconds; nothing waited.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_TRUE(fs::is_fifo(path_));
+#endif
 }
 
 TEST_F(ProfileFileTest, UnwritableFolderFailsCleanly) {
+#ifdef _WIN32
+  GTEST_SKIP() << "folder modes: POSIX only";
+#else
   if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
   Spill(path_, "[S]\r\nk=1\r\n");
   ASSERT_EQ(chmod(dir_.c_str(), 0500), 0);
   EXPECT_FALSE(sys::WriteProfileString(path_, "S", "k", "2"));
   chmod(dir_.c_str(), 0700);
   EXPECT_EQ(Slurp(path_), "[S]\r\nk=1\r\n");
+#endif
 }
 
 }  // namespace

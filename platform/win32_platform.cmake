@@ -1,0 +1,22 @@
+# The services layer for Windows (included by CMakeLists.txt of this folder in a
+# Windows build). Every file of sys/win32/ replaces the file of sys/ with the same
+# name; the others are shared by both systems. The library is static: the
+# simulator loads each module on its own, and a module may import nothing but
+# system DLLs, so each module carries the services it uses.
+file(GLOB platform_sources CONFIGURE_DEPENDS sys/*.cpp)
+file(GLOB win32_sources CONFIGURE_DEPENDS sys/win32/*.cpp)
+foreach(source ${win32_sources})
+  get_filename_component(name ${source} NAME)
+  list(REMOVE_ITEM platform_sources ${CMAKE_CURRENT_SOURCE_DIR}/sys/${name})
+endforeach()
+add_library(tervane_platform STATIC ${platform_sources} ${win32_sources})
+target_include_directories(tervane_platform PUBLIC ${CMAKE_SOURCE_DIR}/platform)
+target_link_libraries(tervane_platform PUBLIC tervane_panel)
+
+# Proves the fixed record offsets with the Windows compiler of this build (the
+# 32-bit one is the build that counts; the 64-bit one keeps the header compiling).
+add_custom_target(records_check ALL
+  COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only
+          ${CMAKE_SOURCE_DIR}/platform/panel/records_check.cpp
+  COMMENT "Checking record offsets with ${CMAKE_CXX_COMPILER}"
+  VERBATIM)

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The Windows builds of Tervane, called by ./tervane once the MinGW toolchains,
+# wine64 and a native build's tervane-art and tervane-dtb are there.
+#
+#   win32.sh build TOOLS     the i686 modules in build/win32/sim (the simulator's folders),
+#                            then their sizes, exports and imports
+#   win32.sh check TOOLS     the CI check: the i686 build and its binary interface, then
+#                            the x86_64 build's tests and smoke run under wine64
+#
+# TOOLS is the folder of the native tervane-art and tervane-dtb.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+mode=$1
+tools=$2
+objdump=i686-w64-mingw32-objdump
+
+# What a module of each kind exports, exactly: every gauge module its Linkage and
+# ImportTable; the Concorde module also the eleven items the second display reads.
+base_exports="ImportTable Linkage"
+concorde_exports="ApHdg Dist ETAh ETAm ETAspeed Hdg I ImportTable InvalidData Lat Linkage Lon Pr"
+# The DLLs every Windows has; a module that imports anything else does not load
+# in the simulator's folder.
+system_dlls="KERNEL32.dll msvcrt.dll USER32.dll GDI32.dll ADVAPI32.dll COMCTL32.dll COMDLG32.dll SHELL32.dll"
+
+configure_and_build() {  # PRESET [TARGET...]
+  local preset=$1
+  shift
+  cmake --preset "$preset" -DTERVANE_NATIVE_TOOLS="$tools" >/dev/null
+  if [ $# -gt 0 ]; then
+    cmake --build --preset "$preset" --target "$@"
+  else
+    cmake --build --preset "$preset"
+  fi
+}
+
+exports_of() { "$objdump" -p "$1" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
+                 awk '/^\t\[ *[0-9]+\]/ { print $3 }' | sort | tr '\n' ' ' | sed 's/ $//'; }
+imports_of() { "$objdump" -p "$1" | awk '/DLL Name:/ { print $3 }' | sort -u | tr '\n' ' ' | sed 's/ $//'; }
+
+# Lists every i686 module with its size, exports and imports; with "strict", fails
+# on a module whose exports differ from its kind's or that imports a non-system DLL.
+inspect_modules() {
+  local strict=${1:-} failed=0 module name want exports imports dll
+  for module in "$root"/build/win32/sim/Gauges/*.gau; do
+    name=$(basename "$module")
+    want=$base_exports
+    [ "$name" = TERVANE-Concorde.gau ] && want=$concorde_exports
+    exports=$(exports_of "$module")
+    imports=$(imports_of "$module")
+    printf '%-22s %8d bytes  exports: %s\n%-22s %8s        imports: %s\n' \
+      "$name" "$(stat -c %s "$module")" "$exports" "" "" "$imports"
+    if ! "$objdump" -f "$module" | grep -q 'file format pei-i386'; then
+      echo "  FAIL: $name is not a 32-bit PE file"; failed=1
+    fi
+    if [ "$exports" != "$want" ]; then
+      echo "  FAIL: $name exports [$exports], its kind exports [$want]"; failed=1
+    fi
+    for dll in $imports; do
+      case " $system_dlls " in
+        *" $dll "*) ;;
+        *) echo "  FAIL: $name imports $dll, which is not a system DLL"; failed=1 ;;
+      esac
+    done
+  done
+  [ -z "$strict" ] || [ $failed -eq 0 ]
+}
+
+# Debian's wine64 package runs 64-bit programs through `wine` (its wine64 loader is
+# not on PATH); the prefix is our own, made on first use without Mono or Gecko.
+wine=$(command -v wine64 || command -v wine || true)
+export WINEPREFIX="$root/build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine_run() { timeout 300 "$wine" "$@"; }
+
+case "$mode" in
+  build)
+    configure_and_build win32
+    echo "The simulator's folders: $root/build/win32/sim"
+    inspect_modules
+    ;;
+  check)
+    started=$SECONDS
+    # 1. i686: every module, the record layout asserts (records_check), the binary interface.
+    configure_and_build win32
+    inspect_modules strict
+    echo "win32-check: i686 modules and record layout checked in $((SECONDS - started)) s"
+    # 2. x86_64 under wine64: the services layer's and the engine's tests, and the smoke run.
+    step=$SECONDS
+    configure_and_build win64 windows_checks
+    mkdir -p "$root/build/wine-prefix"
+    failed=0 passed_cases=0 failed_cases=0 skipped_cases=0
+    log="$root/build/win64/wine-tests.log"
+    for test in "$root"/build/win64/tests/test_*.exe; do
+      [ -e "$test" ] || continue
+      echo "== $(basename "$test") under wine64"
+      (cd "$root/build/win64" && wine_run "$test" --gtest_brief=1) 2>&1 | tee "$log" ||
+        failed=1
+      # GoogleTest's closing lines: "[  PASSED  ] 9 tests.", "[  FAILED  ] 1 test, ..."
+      passed_cases=$((passed_cases + $(awk '/^\[  PASSED  \]/ { n += $4 } END { print n + 0 }' "$log")))
+      failed_cases=$((failed_cases + $(awk '/^\[  FAILED  \] [0-9]+ tests?[.,]/ { n += $4 } END { print n + 0 }' "$log")))
+      skipped_cases=$((skipped_cases + $(awk '/^\[  SKIPPED \] [0-9]+ tests?[.,]/ { n += $4 } END { print n + 0 }' "$log")))
+      grep -q '^\[  PASSED  \]' "$log" || failed=1
+    done
+    if [ "$(ls "$root"/build/win64/tests/test_*.exe 2>/dev/null | wc -l)" -eq 0 ]; then
+      echo "win32-check: no Windows test program was built"; failed=1
+    fi
+    # The Concorde unit with the second display, which finds it by name.
+    for gauges in TERVANE-V1.gau "TERVANE-Concorde.gau TERVANE-DIS2.gau"; do
+      echo "== smoke run of $gauges under wine64"
+      # shellcheck disable=SC2086 # one or two gauge names
+      if wine_run "$root/build/win64/tools/tervane-win-smoke.exe" run "$root/build/win64/sim" \
+        ${gauges%% *} 50 $([ "${gauges#* }" != "$gauges" ] && echo "${gauges#* }"); then
+        passed_cases=$((passed_cases + 1))
+      else
+        failed=1 failed_cases=$((failed_cases + 1))
+      fi
+    done
+    wineserver -k 2>/dev/null || true  # the prefix's own server, which we started
+    echo "win32-check: x86_64 tests and smoke run under wine64 in $((SECONDS - step)) s"
+    echo "win32-check: $((SECONDS - started)) s in all"
+    echo "win32-check: $passed_cases passed, $failed_cases failed, $skipped_cases skipped"
+    [ $failed -eq 0 ] || { echo "win32-check: FAILED under wine64"; exit 1; }
+    ;;
+  *)
+    echo "usage: win32.sh build|check TOOLS" >&2
+    exit 2
+    ;;
+esac
