@@ -51,3 +51,4 @@ constexpr DataManagerGate kDataManagerGate = kHasCodeEntry ? DataManagerGate::kE
 constexpr bool kCountsSpeedDisplay = kProfile.countsSpeedDisplay;
 constexpr bool kTakesRequests = kProfile.takesRequests;
 constexpr bool kReadsHeadingBeforePublishing = kProfile.readsHeadingBeforePublishing;
+constexpr bool kExportsItems = kProfile.exportsItems;

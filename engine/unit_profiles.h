@@ -48,6 +48,7 @@ struct UnitProfile {
   bool countsSpeedDisplay;            // the ETA field's ground speed display runs down per cycle
   bool takesRequests;                 // takes the reload and leg requests of COM_AREA
   bool readsHeadingBeforePublishing;  // reads the heading variable for each record
+  bool exportsItems;                  // exports fields by name (wire/concorde_items.h)
 };
 
 // clang-format off
@@ -55,31 +56,31 @@ constexpr UnitProfile kUnitProfiles[] = {
     {.name = "V1", .modelCode = 1, .declaredWidth = 266, .windSpeedIsKnots = false,
      .gpsMemoryExtraLineRule = kExtraLineStartsLeg100, .powerChange = PowerChange::kOverlayAndRedraw,
      .showsName = false, .codeEntry = false, .unitSwitch = false, .countsSpeedDisplay = true,
-     .takesRequests = true, .readsHeadingBeforePublishing = true},
+     .takesRequests = true, .readsHeadingBeforePublishing = true, .exportsItems = false},
     {.name = "V2", .modelCode = 1, .declaredWidth = 240, .windSpeedIsKnots = true,
      .gpsMemoryExtraLineRule = kExtraLineDropsLastLeg, .powerChange = PowerChange::kOverlayAndRedraw,
      .showsName = false, .codeEntry = false, .unitSwitch = false, .countsSpeedDisplay = true,
-     .takesRequests = true, .readsHeadingBeforePublishing = true},
+     .takesRequests = true, .readsHeadingBeforePublishing = true, .exportsItems = false},
     {.name = "V3", .modelCode = 1, .declaredWidth = 170, .windSpeedIsKnots = false,
      .gpsMemoryExtraLineRule = kExtraLineDropsLastLeg, .powerChange = PowerChange::kRedrawOnly,
      .showsName = true, .codeEntry = true, .unitSwitch = false, .countsSpeedDisplay = true,
-     .takesRequests = true, .readsHeadingBeforePublishing = true},
+     .takesRequests = true, .readsHeadingBeforePublishing = true, .exportsItems = false},
     {.name = "V4", .modelCode = 4, .declaredWidth = 266, .windSpeedIsKnots = true,
      .gpsMemoryExtraLineRule = kExtraLineStartsLeg100, .powerChange = PowerChange::kOverlayAndRedraw,
      .showsName = false, .codeEntry = false, .unitSwitch = false, .countsSpeedDisplay = true,
-     .takesRequests = true, .readsHeadingBeforePublishing = true},
+     .takesRequests = true, .readsHeadingBeforePublishing = true, .exportsItems = false},
     {.name = "LEARJET", .modelCode = 1, .declaredWidth = 240, .windSpeedIsKnots = false,
      .gpsMemoryExtraLineRule = kExtraLineDropsLastLeg, .powerChange = PowerChange::kOverlayAndRedraw,
      .showsName = false, .codeEntry = false, .unitSwitch = false, .countsSpeedDisplay = false,
-     .takesRequests = true, .readsHeadingBeforePublishing = true},
+     .takesRequests = true, .readsHeadingBeforePublishing = true, .exportsItems = false},
     {.name = "KLN90B", .modelCode = 101, .declaredWidth = 170, .windSpeedIsKnots = false,
      .gpsMemoryExtraLineRule = kExtraLineDropsLastLeg, .powerChange = PowerChange::kApplyUnitPower,
      .showsName = true, .codeEntry = false, .unitSwitch = true, .countsSpeedDisplay = true,
-     .takesRequests = true, .readsHeadingBeforePublishing = true},
+     .takesRequests = true, .readsHeadingBeforePublishing = true, .exportsItems = false},
     {.name = "CONCORDE", .modelCode = 301, .declaredWidth = 240, .windSpeedIsKnots = false,
      .gpsMemoryExtraLineRule = kExtraLineDropsLastLeg, .powerChange = PowerChange::kNever,
      .showsName = false, .codeEntry = false, .unitSwitch = false, .countsSpeedDisplay = false,
-     .takesRequests = false, .readsHeadingBeforePublishing = false},
+     .takesRequests = false, .readsHeadingBeforePublishing = false, .exportsItems = true},
 };
 // clang-format on
 
