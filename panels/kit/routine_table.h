@@ -11,9 +11,13 @@
 //     table refers to the plain name, which stays undefined (link error);
 //   - a routine taken from the kit that the panel defines as well: two definitions
 //     of the plain name in the module's objects (link error).
+// The compile errors are checked by the test build.FaultyRoutineTablesAreRefused.
 #pragma once
 
 #include "panels/kit/panel_kit.h"
+
+// One constant per listed routine, named as the routine.
+namespace routine_table_entries {}
 
 // The panel defines `name` itself. The kept reference makes the plain name a
 // symbol the module must find among the panel's objects.
