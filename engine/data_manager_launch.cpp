@@ -25,13 +25,13 @@ static void RunDataManagerDialog() {
 }
 
 int32_t OpenDataManager(int32_t, int32_t) {
-#ifdef TERVANE_GPS_MODEL_V3
-  // During a transponder code entry the data button is the digit key 6.
-  if (gps.entryMode) {
-    EnterCodeDigit(6);
-    return 1;
+  if constexpr (kDataManagerGate == DataManagerGate::kEntryModeTypesDigit) {
+    // During a transponder code entry the data button is the digit key 6.
+    if (gps.entryMode) {
+      EnterCodeDigit(6);
+      return 1;
+    }
   }
-#endif
   if constexpr (kDataManagerGate == DataManagerGate::kUnitOnAndPowered) {
     if (!gps.unitOn || gps.powerFailed) return 1;
   }

@@ -35,9 +35,7 @@ void GaugeInstall(uint32_t argument) {
   }
   Services()->InstallMouseRects(mouseRects, &gaugeHeader, MouseRectCell());
   Services()->RegisterMouseRects(mouseRects, &gaugeHeader);
-#ifdef TERVANE_GPS_MODEL_KLN90B
-  HideLampsAtInstall();
-#endif
+  if constexpr (kHasUnitSwitch) HideLampsAtInstall();
 }
 
 void GaugeInit() {

@@ -17,8 +17,8 @@ ProgramLeg& ActiveLegEntry() {
   return gps.legs[index];
 }
 
-#ifdef TERVANE_GPS_MODEL_CONCORDE
-// The Concorde module exports eleven engine fields by name for the second display
+// The module of a model that exports items (the Concorde's) exports eleven engine
+// fields by name for the second display
 // in the same process. Each export is the field itself, not a copy: the assembler
 // defines a global data symbol at the field's address inside `gps`, so a reader
 // that looks the name up (dlsym) sees every write at once. Everything else keeps
@@ -47,15 +47,19 @@ ProgramLeg& ActiveLegEntry() {
 #endif
 
 #define TERVANE_EXPORT_ITEM(symbol, field, type) TERVANE_EXPORT_FIELD(symbol, field);
-[[gnu::used]] static void ExportConcordeItems() { TERVANE_CONCORDE_ITEMS(TERVANE_EXPORT_ITEM) }
+[[gnu::used]] static void ExportConcordeItems() {
+  if constexpr (kExportsItems) {  // the other models' builds discard the directives
+    TERVANE_CONCORDE_ITEMS(TERVANE_EXPORT_ITEM)
+  }
+}
 #undef TERVANE_EXPORT_ITEM
 #undef TERVANE_EXPORT_FIELD
 
 // The second display reads each item as the table's type: every field must keep
-// exactly that type and size, or it would be misread in silence.
+// exactly that type and size, or it would be misread in silence (checked in every
+// model's build: the fields are common).
 #define TERVANE_CHECK_ITEM(symbol, field, type)                                      \
   static_assert(std::is_same_v<decltype(gps.field), type>, #symbol " changed type"); \
   static_assert(sizeof gps.field == sizeof(type), #symbol " changed size");
 TERVANE_CONCORDE_ITEMS(TERVANE_CHECK_ITEM)
 #undef TERVANE_CHECK_ITEM
-#endif

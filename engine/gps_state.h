@@ -27,6 +27,7 @@
 //   power failed  powerFailed 1                   stale                as it was
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/module_traits.h"
@@ -39,25 +40,35 @@ namespace sys {
 struct SharedArea;
 }
 
-// Simulator variables the engine binds, in binding order (units in panel/sim_tokens.h).
+// Simulator variables the engine may bind, in binding order (units in
+// panel/sim_tokens.h); the transponder only in a model with the code entry.
+constexpr uint32_t kBindableTokens[] = {
+    kTokenAutopilotEngaged, kTokenHeadingHold,  kTokenHeadingBug,  kTokenMagneticVariation,
+    kTokenHeading,          kTokenMach,         kTokenWindEast,    kTokenWindNorth,
+    kTokenWindSpeed,        kTokenAirspeedZero, kTokenTransponder, kTokenOutsideAirTemperature,
+    kTokenAltitude};
 
-constexpr uint32_t kBindingTokens[] = {kTokenAutopilotEngaged,
-                                       kTokenHeadingHold,
-                                       kTokenHeadingBug,
-                                       kTokenMagneticVariation,
-                                       kTokenHeading,
-                                       kTokenMach,
-                                       kTokenWindEast,
-                                       kTokenWindNorth,
-                                       kTokenWindSpeed,
-                                       kTokenAirspeedZero,
-#ifdef TERVANE_GPS_MODEL_V3
-                                       kTokenTransponder,
-#endif
-                                       kTokenOutsideAirTemperature,
-                                       kTokenAltitude};
-constexpr int kBindingCount = sizeof kBindingTokens / sizeof kBindingTokens[0];
+constexpr bool ModelBinds(uint32_t token) {
+  return token != kTokenTransponder || kBindsTransponder;
+}
+
+constexpr int CountBindings() {
+  int count = 0;
+  for (uint32_t token : kBindableTokens) count += ModelBinds(token) ? 1 : 0;
+  return count;
+}
+constexpr int kBindingCount = CountBindings();
 static_assert(kBindingCount == (kBindsTransponder ? 13 : 12));
+
+// The variables this model binds, in binding order.
+constexpr std::array<uint32_t, kBindingCount> MakeBindingTokens() {
+  std::array<uint32_t, kBindingCount> tokens{};
+  size_t next = 0;
+  for (uint32_t token : kBindableTokens)
+    if (ModelBinds(token)) tokens[next++] = token;
+  return tokens;
+}
+constexpr std::array<uint32_t, kBindingCount> kBindingTokens = MakeBindingTokens();
 
 constexpr int BindingIndex(uint32_t token) {
   for (int i = 0; i < kBindingCount; ++i)

@@ -1,72 +1,54 @@
-// What differs between the seven GPS gauge modules, as compile-time constants of
-// the unit model being built. The engine is compiled once per model and shared by
-// every module, test and benchmark of that model; the generated
-// engine/module_config.h names the model and everything below follows from it. Code tests these
-// constants with `if constexpr`; calls into routines only some panels define are fenced with the
-// TERVANE_GPS_MODEL_* macros instead, so that a module never references a routine its panel lacks.
+// What differs between the GPS gauge modules, as compile-time constants of the
+// unit model being built: the model's row of engine/unit_profiles.h. The engine is
+// compiled once per model and shared by every module, test and benchmark of that
+// model; the generated engine/module_config.h names the model.
+//
+// Code tests these constants with `if constexpr`. A call of a routine only some
+// panels define (panel_interface.h) sits in a branch such a test discards for the
+// other models, so their modules never refer to it and need not define it.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/module_config.h"
-#include "wire/program_file.h"
+#include "engine/unit_profiles.h"
 
-enum class GpsModel { kV1, kV2, kV3, kV4, kLearJet, kKln90b, kConcorde };
+constexpr UnitProfile kProfile = ProfileNamed(TERVANE_GPS_MODEL_NAME);
 
-constexpr GpsModel kGpsModel = GpsModel::TERVANE_GPS_MODEL_ENUMERATOR;
+// For the tests that check one model's behaviour.
+constexpr bool IsModel(std::string_view name) { return name == kProfile.name; }
+constexpr bool kIsV3 = IsModel("V3");
+constexpr bool kIsKln90b = IsModel("KLN90B");
+constexpr bool kIsConcorde = IsModel("CONCORDE");
 
-constexpr bool IsModel(GpsModel a) { return kGpsModel == a; }
-constexpr bool kIsV3 = IsModel(GpsModel::kV3);
-constexpr bool kIsKln90b = IsModel(GpsModel::kKln90b);
-constexpr bool kIsConcorde = IsModel(GpsModel::kConcorde);
+constexpr int32_t kModelCode = kProfile.modelCode;
+constexpr uint32_t kDeclaredWidth = kProfile.declaredWidth;
+constexpr bool kWindSpeedIsKnots = kProfile.windSpeedIsKnots;
+constexpr ExtraLineRule kGpsMemoryExtraLineRule = kProfile.gpsMemoryExtraLineRule;
 
-// The word a running unit publishes in COM_AREA's modelCode.
-constexpr int32_t kModelCode = IsModel(GpsModel::kV4) ? 4 : kIsKln90b ? 101 : kIsConcorde ? 301 : 1;
-
-// Width declared in the gauge header, pixels.
-constexpr uint32_t kDeclaredWidth = (kIsV3 || kIsKln90b)                                 ? 170
-                                    : (IsModel(GpsModel::kV1) || IsModel(GpsModel::kV4)) ? 266
-                                                                                         : 240;
-
-// V2 and V4 take the wind speed variable as knots; the others convert it from
-// metres per second.
-constexpr bool kWindSpeedIsKnots = IsModel(GpsModel::kV2) || IsModel(GpsModel::kV4);
-
-// A line after the 99th leg of the GPS memory file: V1 and V4 report it as line 1
-// of a 100th leg and keep 99 legs counted; the others drop the 99th leg from the
-// count and report line 6 of leg 99.
-constexpr ExtraLineRule kGpsMemoryExtraLineRule = (IsModel(GpsModel::kV1) || IsModel(GpsModel::kV4))
-                                                      ? kExtraLineStartsLeg100
-                                                      : kExtraLineDropsLastLeg;
-
+constexpr PowerChange kPowerChange = kProfile.powerChange;
 // Panels whose second element is the power-failure overlay: GaugeInit hides it and
 // a power failure shows it.
-constexpr bool kHasPowerOverlay = IsModel(GpsModel::kV1) || IsModel(GpsModel::kV2) ||
-                                  IsModel(GpsModel::kV4) || IsModel(GpsModel::kLearJet);
+constexpr bool kHasPowerOverlay = kPowerChange == PowerChange::kOverlayAndRedraw;
 
-// What a change of the power-failure request does to the panel.
-enum class PowerChange { kOverlayAndRedraw, kRedrawOnly, kApplyUnitPower, kNever };
-constexpr PowerChange kPowerChange = kHasPowerOverlay ? PowerChange::kOverlayAndRedraw
-                                     : kIsV3          ? PowerChange::kRedrawOnly
-                                     : kIsKln90b      ? PowerChange::kApplyUnitPower
-                                                      : PowerChange::kNever;
+constexpr bool kUsesShowName = kProfile.showsName;
 
-// V3 and KLN 90B show the active leg's name on their main line while reloading and
-// alternate it while the program is invalid.
-constexpr bool kUsesShowName = kIsV3 || kIsKln90b;
+// The transponder code entry: the binding, the count, the data key's digit.
+constexpr bool kHasCodeEntry = kProfile.codeEntry;
+constexpr bool kBindsTransponder = kHasCodeEntry;
+constexpr bool kCountsCodeEntry = kHasCodeEntry;
 
-// V3 binds the transponder code as well.
-constexpr bool kBindsTransponder = kIsV3;
+// The unit's own power switch: the off state, the data manager's gate, the lamps.
+constexpr bool kHasUnitSwitch = kProfile.unitSwitch;
+constexpr bool kOffWhileUnitSwitchedOff = kHasUnitSwitch;
 
 // Who may launch the data manager.
 enum class DataManagerGate { kNone, kEntryModeTypesDigit, kUnitOnAndPowered };
-constexpr DataManagerGate kDataManagerGate = kIsV3       ? DataManagerGate::kEntryModeTypesDigit
-                                             : kIsKln90b ? DataManagerGate::kUnitOnAndPowered
-                                                         : DataManagerGate::kNone;
+constexpr DataManagerGate kDataManagerGate = kHasCodeEntry ? DataManagerGate::kEntryModeTypesDigit
+                                             : kHasUnitSwitch ? DataManagerGate::kUnitOnAndPowered
+                                                              : DataManagerGate::kNone;
 
-// The update cycle's differences.
-constexpr bool kOffWhileUnitSwitchedOff = kIsKln90b;  // KLN 90B: off state also while unitOn is 0
-constexpr bool kCountsSpeedDisplay = !IsModel(GpsModel::kLearJet) && !kIsConcorde;
-constexpr bool kCountsCodeEntry = kIsV3;
-constexpr bool kTakesRequests = !kIsConcorde;
-constexpr bool kReadsHeadingBeforePublishing = !kIsConcorde;
+constexpr bool kCountsSpeedDisplay = kProfile.countsSpeedDisplay;
+constexpr bool kTakesRequests = kProfile.takesRequests;
+constexpr bool kReadsHeadingBeforePublishing = kProfile.readsHeadingBeforePublishing;
+constexpr bool kExportsItems = kProfile.exportsItems;

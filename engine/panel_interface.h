@@ -24,14 +24,14 @@ void RefreshScreen();
 // other coupling state. Inert while the power failed or the program is invalid.
 int32_t ToggleHeadingCoupling(int32_t, int32_t);
 
-#ifdef TERVANE_GPS_MODEL_V3
-// Key digit d during a transponder code entry; the data button types 6 then.
-void EnterCodeDigit(int32_t digit);
-#endif
+// Routines only the panels of some models define (module_traits.h): the engine
+// calls them only in branches the other models' builds discard.
 
-#ifdef TERVANE_GPS_MODEL_KLN90B
-// Shows the unit on or off after unitOn or powerFailed changed.
+// A model with the transponder code entry (kHasCodeEntry): key digit d during an
+// entry; the data button types 6 then.
+void EnterCodeDigit(int32_t digit);
+
+// A model with a power switch of its own (kHasUnitSwitch): shows the unit on or off
+// after unitOn or powerFailed changed, and hides its lamps at the end of the install.
 void ApplyUnitPower();
-// Hides the ENT and GPS ON lamps at the end of the install.
 void HideLampsAtInstall();
-#endif

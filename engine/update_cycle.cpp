@@ -40,9 +40,7 @@ static void FollowPowerSwitch() {
   if (request == gps.powerFailed) return;
   gps.powerFailed = request;
   if constexpr (kPowerChange == PowerChange::kApplyUnitPower) {
-#ifdef TERVANE_GPS_MODEL_KLN90B
     ApplyUnitPower();
-#endif
   } else {
     if constexpr (kPowerChange == PowerChange::kOverlayAndRedraw) {
       if (GaugeElement* overlay = PowerOverlay()) {
@@ -216,7 +214,7 @@ static void RunProgramAndModes() {
   }
   if constexpr (kUsesShowName) {
     bool alternate = gps.windWarning || gps.reloadCountdown == 0;
-    if constexpr (kIsV3) alternate = alternate || gps.entryMode;
+    if constexpr (kHasCodeEntry) alternate = alternate || gps.entryMode;
     if (alternate) {
       gps.showName = !gps.showName;
       RefreshScreen();
@@ -289,7 +287,7 @@ void GaugeUpdate() {
   ++gps.updateCount;
   if (gps.updateCount == kBlinkCall) {
     gps.blinkPhase = !gps.blinkPhase;
-    if (gps.windWarning || (kIsV3 && gps.entryMode)) RefreshScreen();
+    if (gps.windWarning || (kHasCodeEntry && gps.entryMode)) RefreshScreen();
   }
   if (gps.updateCount >= kNavigationCycleCalls) RunNavigationCycle();
   Services()->UpdateElements(Head());

@@ -1,8 +1,9 @@
-// The panel kit: what every GPS panel's routines and gauge table share. Each
-// routine below has one base form in the kit (texts/, buttons/); the kit is linked
-// into each module as a static library, so a module takes only the routines it
-// references, and a panel that needs another form of one defines it under the same
-// name in its own sources (the kit's file is then never linked). RefreshScreen,
+// The panel kit: what every GPS panel's routines and gauge table share. Most
+// routines below have a base form in the kit (texts/, buttons/), declared in the
+// namespace kit; the routine a module runs under the plain name is the one its
+// routine table names (routine_table.h): the kit's form or the panel's own. The
+// kit's forms call each other, and the panel's, through the plain names, so a
+// button redraws the field the panel's own text routine writes. RefreshScreen,
 // the routine every panel has its own of, is declared in engine/panel_interface.h.
 //
 // Invariants:
@@ -11,6 +12,9 @@
 //      role the panel's table lacks, is skipped.
 //  (2) The leg buttons leave activeLeg inside 0..legCount-1 (0 for an empty
 //      program), whatever activeLeg was before.
+//  (3) Every routine of TERVANE_KIT_ROUTINES has exactly one definition under its
+//      plain name in a module: the panel's own, or its routine table's call of the
+//      kit's form.
 #pragma once
 
 #include <array>
@@ -83,8 +87,9 @@ double StatusSourceValue(ModuleVar* binding);
 void ConvertLatitude(const ModuleVar& source);
 void ConvertLongitude(const ModuleVar& source);
 
-// Button routines (buttons/; OpenDataManager is the engine's). Both arguments are
-// ignored; each returns 1.
+// Button routines (buttons/; OpenDataManager is the engine's, ToggleHeadingCoupling
+// is declared in engine/panel_interface.h). Both arguments are ignored; each
+// returns 1.
 int32_t ToggleHeadingDisplay(int32_t, int32_t);
 int32_t ShowGroundSpeed(int32_t, int32_t);
 int32_t CycleArrivalAction(int32_t, int32_t);
@@ -93,6 +98,43 @@ int32_t ToggleCoordinateFormat(int32_t, int32_t);
 int32_t TogglePositionSource(int32_t, int32_t);
 int32_t NextLeg(int32_t, int32_t);
 int32_t PreviousLeg(int32_t, int32_t);
+
+// The kit's forms of the routines above, each the plain routine's base form.
+namespace kit {
+double LegText(double value);
+double IdentText(double value);
+double NameText(double value);
+double WaypointLatText(double value);
+double WaypointLonText(double value);
+double HeadingText(double value);
+double EtaText(double value);
+double DistanceText(double value);
+double PresentLatText(double value);
+double PresentLonText(double value);
+double StatusText(double value);
+double ArrivalActionText(double value);
+double StatusSourceValue(ModuleVar* binding);
+int32_t ToggleHeadingCoupling(int32_t, int32_t);
+int32_t ToggleHeadingDisplay(int32_t, int32_t);
+int32_t ShowGroundSpeed(int32_t, int32_t);
+int32_t CycleArrivalAction(int32_t, int32_t);
+int32_t ToggleHoldMode(int32_t, int32_t);
+int32_t ToggleCoordinateFormat(int32_t, int32_t);
+int32_t TogglePositionSource(int32_t, int32_t);
+int32_t NextLeg(int32_t, int32_t);
+int32_t PreviousLeg(int32_t, int32_t);
+}  // namespace kit
+
+// Every routine that has a form in the kit, by kind: the list a module's routine
+// table must cover, each name once (3).
+#define TERVANE_KIT_ROUTINES(TEXT, SOURCE, BUTTON)                                                \
+  TEXT(LegText)                                                                                   \
+  TEXT(IdentText) TEXT(NameText) TEXT(WaypointLatText) TEXT(WaypointLonText) TEXT(HeadingText)    \
+      TEXT(EtaText) TEXT(DistanceText) TEXT(PresentLatText) TEXT(PresentLonText) TEXT(StatusText) \
+          TEXT(ArrivalActionText) SOURCE(StatusSourceValue) BUTTON(ToggleHeadingCoupling)         \
+              BUTTON(ToggleHeadingDisplay) BUTTON(ShowGroundSpeed) BUTTON(CycleArrivalAction)     \
+                  BUTTON(ToggleHoldMode) BUTTON(ToggleCoordinateFormat)                           \
+                      BUTTON(TogglePositionSource) BUTTON(NextLeg) BUTTON(PreviousLeg)
 
 // Makes the texts the routines just wrote visible: InitElements on the head.
 void ShowNewTexts();

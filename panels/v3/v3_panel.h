@@ -23,8 +23,8 @@ extern int32_t codeDigits[4];  // the digits being entered, leftmost first
 extern std::array<StringElement, v3_geometry::kFieldCount> screenFields;
 extern ImageElement apLamp;
 
-// Text routines the V3 unit adds; the ETA, distance, position and status forms
-// replace the kit's under the kit's names.
+// Text routines the V3 unit adds; its own forms of the ETA, distance, position and
+// status texts have the kit's names (v3_routines.h).
 double MainLineText(double value);
 double WindowText(double value);
 

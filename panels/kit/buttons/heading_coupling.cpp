@@ -4,7 +4,7 @@
 // calls it too, for a coupling request in COM_AREA.
 #include "panels/kit/panel_kit.h"
 
-int32_t ToggleHeadingCoupling(int32_t, int32_t) {
+int32_t kit::ToggleHeadingCoupling(int32_t, int32_t) {
   if (PowerFailed() || gps.programInvalid) return 1;
   double engaged = ReadBinding(Binding<kTokenAutopilotEngaged>());
   if (!gps.headingCoupled && engaged == 0.0) Services()->SendKeyEvent(kEventAutopilotEngage, 0);

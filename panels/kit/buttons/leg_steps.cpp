@@ -18,7 +18,7 @@ static void AfterLegStep() {
   RefreshScreen();
 }
 
-int32_t NextLeg(int32_t, int32_t) {
+int32_t kit::NextLeg(int32_t, int32_t) {
   if (PowerFailed()) return 1;
   int32_t count = SteppableLegs();
   int64_t next = int64_t(gps.activeLeg) + 1;
@@ -28,7 +28,7 @@ int32_t NextLeg(int32_t, int32_t) {
   return 1;
 }
 
-int32_t PreviousLeg(int32_t, int32_t) {
+int32_t kit::PreviousLeg(int32_t, int32_t) {
   if (PowerFailed()) return 1;
   int32_t count = SteppableLegs();
   int64_t previous = int64_t(gps.activeLeg) - 1;

@@ -4,14 +4,14 @@
 // the published position keeps its last value.
 #include "panels/kit/field_text.h"
 
-double PresentLatText(double value) {
+double kit::PresentLatText(double value) {
   StringElement* field = panelFields[kPresentLatField];
   if (BlankWhilePowerFailed(field)) return value;
   ShowPositionLine(field, true, false);
   return value;
 }
 
-double PresentLonText(double value) {
+double kit::PresentLonText(double value) {
   StringElement* field = panelFields[kPresentLonField];
   if (BlankWhilePowerFailed(field)) return value;
   ShowPositionLine(field, false, false);

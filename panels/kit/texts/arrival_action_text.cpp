@@ -1,7 +1,7 @@
 // The arrival action field: Of, Ps or Ci; empty for a value outside 0..2.
 #include "panels/kit/field_text.h"
 
-double ArrivalActionText(double value) {
+double kit::ArrivalActionText(double value) {
   static const char* const kActionTexts[] = {"Of", "Ps", "Ci"};
   StringElement* field = panelFields[kArrivalActionField];
   if (BlankWhilePowerFailed(field)) return value;

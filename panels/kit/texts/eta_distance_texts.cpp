@@ -4,7 +4,7 @@
 #include "panels/kit/field_text.h"
 #include "sys/numeric.h"
 
-double EtaText(double value) {
+double kit::EtaText(double value) {
   StringElement* field = panelFields[kEtaField];
   if (BlankWhilePowerFailed(field)) return value;
   if (gps.programInvalid || !gps.etaValid)
@@ -16,7 +16,7 @@ double EtaText(double value) {
   return value;
 }
 
-double DistanceText(double value) {
+double kit::DistanceText(double value) {
   StringElement* field = panelFields[kDistanceField];
   if (BlankWhilePowerFailed(field)) return value;
   if (gps.programInvalid)

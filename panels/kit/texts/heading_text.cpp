@@ -4,7 +4,7 @@
 #include "panels/kit/blink.h"
 #include "panels/kit/field_text.h"
 
-double HeadingText(double value) {
+double kit::HeadingText(double value) {
   StringElement* field = panelFields[kHeadingField];
   if (BlankWhilePowerFailed(field)) return value;
   SetColour(field, kRed);

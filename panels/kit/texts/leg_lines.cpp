@@ -4,7 +4,7 @@
 // without its NUL is cut at the field's width (panel_kit.h invariant 1).
 #include "panels/kit/field_text.h"
 
-double LegText(double value) {
+double kit::LegText(double value) {
   StringElement* field = panelFields[kLegField];
   if (BlankWhilePowerFailed(field)) return value;
   if (gps.programInvalid)
@@ -16,7 +16,7 @@ double LegText(double value) {
   return value;
 }
 
-double IdentText(double value) {
+double kit::IdentText(double value) {
   StringElement* field = panelFields[kIdentField];
   if (BlankWhilePowerFailed(field)) return value;
   if (gps.programInvalid)
@@ -27,7 +27,7 @@ double IdentText(double value) {
 }
 
 // While the program is invalid the name carries the load error or "DATA RELOADING".
-double NameText(double value) {
+double kit::NameText(double value) {
   StringElement* field = panelFields[kNameField];
   if (BlankWhilePowerFailed(field)) return value;
   CopyText(field, ActiveLegEntry().name, sizeof ProgramLeg::name);

@@ -3,7 +3,7 @@
 #include "panels/kit/blink.h"
 #include "panels/kit/field_text.h"
 
-double StatusText(double value) {
+double kit::StatusText(double value) {
   StringElement* field = panelFields[kStatusField];
   if (BlankWhilePowerFailed(field)) return value;
   if (gps.headingCoupled) {

@@ -2,14 +2,14 @@
 // placeholders while the program is invalid.
 #include "panels/kit/field_text.h"
 
-double WaypointLatText(double value) {
+double kit::WaypointLatText(double value) {
   StringElement* field = panelFields[kWaypointLatField];
   if (BlankWhilePowerFailed(field)) return value;
   WriteWaypointCoordinate(field, true);
   return value;
 }
 
-double WaypointLonText(double value) {
+double kit::WaypointLonText(double value) {
   StringElement* field = panelFields[kWaypointLonField];
   if (BlankWhilePowerFailed(field)) return value;
   WriteWaypointCoordinate(field, false);

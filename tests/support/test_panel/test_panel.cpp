@@ -148,14 +148,11 @@ static int32_t NextArrivalAction(int32_t, int32_t) {
   return 1;
 }
 
-#ifdef TERVANE_GPS_MODEL_V3
+// The routines of the models with a code entry or a unit switch: the engine calls
+// them only in those models' builds.
 void EnterCodeDigit(int32_t digit) { calls.codeDigits.push_back(digit); }
-#endif
-
-#ifdef TERVANE_GPS_MODEL_KLN90B
 void ApplyUnitPower() { ++calls.applyUnitPower; }
 void HideLampsAtInstall() { ++calls.hideLampsAtInstall; }
-#endif
 
 // Fields in the kit's green on its field background.
 static constexpr StringElement Field(int32_t y, ValueRoutine routine, uint32_t token = 0) {

@@ -1,0 +1,26 @@
+// The routine table of the Concorde strip: its own status and arrival action
+// texts and coupling button (concorde_strip.cpp); the kit's form of every other
+// routine, built without a power check.
+// Included once, by the module's generated routine table source (panels/kit/routine_table.h).
+TERVANE_KIT_TEXT(LegText)
+TERVANE_KIT_TEXT(IdentText)
+TERVANE_KIT_TEXT(NameText)
+TERVANE_KIT_TEXT(WaypointLatText)
+TERVANE_KIT_TEXT(WaypointLonText)
+TERVANE_KIT_TEXT(HeadingText)
+TERVANE_KIT_TEXT(EtaText)
+TERVANE_KIT_TEXT(DistanceText)
+TERVANE_KIT_TEXT(PresentLatText)
+TERVANE_KIT_TEXT(PresentLonText)
+TERVANE_OWN(StatusText)
+TERVANE_OWN(ArrivalActionText)
+TERVANE_KIT_SOURCE(StatusSourceValue)
+TERVANE_OWN(ToggleHeadingCoupling)
+TERVANE_KIT_BUTTON(ToggleHeadingDisplay)
+TERVANE_KIT_BUTTON(ShowGroundSpeed)
+TERVANE_KIT_BUTTON(CycleArrivalAction)
+TERVANE_KIT_BUTTON(ToggleHoldMode)
+TERVANE_KIT_BUTTON(ToggleCoordinateFormat)
+TERVANE_KIT_BUTTON(TogglePositionSource)
+TERVANE_KIT_BUTTON(NextLeg)
+TERVANE_KIT_BUTTON(PreviousLeg)

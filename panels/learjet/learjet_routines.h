@@ -1,0 +1,26 @@
+// The routine table of the LearJet screen: its own forms of the navigation
+// texts, status, arrival action, position lines, and of the coupling and position
+// source keys (learjet_screen.cpp); the kit's form of every other routine.
+// Included once, by the module's generated routine table source (panels/kit/routine_table.h).
+TERVANE_KIT_TEXT(LegText)
+TERVANE_KIT_TEXT(IdentText)
+TERVANE_KIT_TEXT(NameText)
+TERVANE_KIT_TEXT(WaypointLatText)
+TERVANE_KIT_TEXT(WaypointLonText)
+TERVANE_OWN(HeadingText)
+TERVANE_OWN(EtaText)
+TERVANE_OWN(DistanceText)
+TERVANE_OWN(PresentLatText)
+TERVANE_OWN(PresentLonText)
+TERVANE_OWN(StatusText)
+TERVANE_OWN(ArrivalActionText)
+TERVANE_KIT_SOURCE(StatusSourceValue)
+TERVANE_OWN(ToggleHeadingCoupling)
+TERVANE_KIT_BUTTON(ToggleHeadingDisplay)
+TERVANE_KIT_BUTTON(ShowGroundSpeed)
+TERVANE_KIT_BUTTON(CycleArrivalAction)
+TERVANE_KIT_BUTTON(ToggleHoldMode)
+TERVANE_KIT_BUTTON(ToggleCoordinateFormat)
+TERVANE_OWN(TogglePositionSource)
+TERVANE_KIT_BUTTON(NextLeg)
+TERVANE_KIT_BUTTON(PreviousLeg)

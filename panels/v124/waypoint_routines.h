@@ -1,0 +1,26 @@
+// The routine table of V1 and V4: their own coordinate format button, which
+// redraws the waypoint lines at once (waypoint_screen.cpp); the kit's form of
+// every other routine.
+// Included once, by the module's generated routine table source (panels/kit/routine_table.h).
+TERVANE_KIT_TEXT(LegText)
+TERVANE_KIT_TEXT(IdentText)
+TERVANE_KIT_TEXT(NameText)
+TERVANE_KIT_TEXT(WaypointLatText)
+TERVANE_KIT_TEXT(WaypointLonText)
+TERVANE_KIT_TEXT(HeadingText)
+TERVANE_KIT_TEXT(EtaText)
+TERVANE_KIT_TEXT(DistanceText)
+TERVANE_KIT_TEXT(PresentLatText)
+TERVANE_KIT_TEXT(PresentLonText)
+TERVANE_KIT_TEXT(StatusText)
+TERVANE_KIT_TEXT(ArrivalActionText)
+TERVANE_KIT_SOURCE(StatusSourceValue)
+TERVANE_KIT_BUTTON(ToggleHeadingCoupling)
+TERVANE_KIT_BUTTON(ToggleHeadingDisplay)
+TERVANE_KIT_BUTTON(ShowGroundSpeed)
+TERVANE_KIT_BUTTON(CycleArrivalAction)
+TERVANE_KIT_BUTTON(ToggleHoldMode)
+TERVANE_OWN(ToggleCoordinateFormat)
+TERVANE_KIT_BUTTON(TogglePositionSource)
+TERVANE_KIT_BUTTON(NextLeg)
+TERVANE_KIT_BUTTON(PreviousLeg)

@@ -1,0 +1,30 @@
+# Builds the routine tables with one fault each (refused_routine_table.cpp) in the
+# build tree BUILD_DIR and fails unless every one fails to compile with the error
+# that names its fault. Run by CTest as build.FaultyRoutineTablesAreRefused.
+#
+#   cmake -DBUILD_DIR=<dir> -P refused_routine_tables.cmake
+
+# target suffix | the compiler's words for the fault (any quote marks)
+set(cases
+  "twice|redefinition of .*routine_table_entries::NextLeg"
+  "unlisted|LegText[^ ]* is not a member of [^ ]*routine_table_entries"
+  "misspelt|LegTxt[^ ]* is not a member of [^ ]*kit")
+
+set(failures "")
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 name)
+  list(GET parts 1 expected)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target refused_routine_table_${name}
+    OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
+  if(status EQUAL 0)
+    string(APPEND failures "  ${name}: the table compiled\n")
+  elseif(NOT output MATCHES "${expected}")
+    string(APPEND failures "  ${name}: failed without \"${expected}\":\n${output}\n")
+  endif()
+endforeach()
+
+if(failures)
+  message(FATAL_ERROR "faulty routine tables not refused as they should be:\n${failures}")
+endif()
+message(STATUS "every faulty routine table refused")
