@@ -275,9 +275,10 @@ std::string Bridge::StatusLine() const {
     return text;
   }
   const Sample& s = *latest_;
-  char speed[32] = "true airspeed unknown";
+  char speed[64] = "true airspeed unknown";
   if (s.trueSource != TrueAirspeedSource::kNone)
-    std::snprintf(speed, sizeof speed, "%.0f kt true", s.trueKt);
+    std::snprintf(speed, sizeof speed, "heading %.0f, %.1f kt true", Wrap360(s.headingMagnetic),
+                  s.trueKt);
   bool groundKnown =
       s.Provides("gear-0-wow") || s.Provides("gear-1-wow") || s.Provides("gear-2-wow");
   std::snprintf(text, sizeof text,
