@@ -198,21 +198,36 @@ case "$mode" in
     # fgfs's CPU and memory while the flight runs, sampled every 5 s.
     : >"$work/logs/fgfs-usage.txt"
     : >"$work/logs/tas.txt"
+    # The units' true airspeed (the bridge's status line, with its simulated time)
+    # beside FlightGear's own, asked for through the property server as soon as a
+    # status line appears: JSBSim's, or for other flight models the airspeed (the
+    # UFO's speed; it ignores the wind, and its check flies in still air). Pairs
+    # more than 1 simulated second apart are not compared.
+    own=/fdm/jsbsim/velocities/vtrue-kts
+    [ "$aircraft" = c172p ] || own=/velocities/airspeed-kt
+    seen=0
+    tick=0
     while kill -0 "$run_pid" 2>/dev/null; do
-      ps -o %cpu=,rss= -p "$fgfs_pid" >>"$work/logs/fgfs-usage.txt" 2>/dev/null || true
-      # The units' true airspeed (the bridge's status line) beside FlightGear's own:
-      # JSBSim's, or for other flight models the airspeed (the UFO's speed; it
-      # ignores the wind, and the check flies in still air).
-      own=/fdm/jsbsim/velocities/vtrue-kts
-      [ "$aircraft" = c172p ] || own=/velocities/airspeed-kt
-      bridge_tas=$(grep -o '[0-9.]* kt true' "$work/logs/status.txt" 2>/dev/null | tail -1 | cut -d' ' -f1 || true)
-      if [ -n "$bridge_tas" ]; then
-        # In a subshell: a refused connection must not end this script.
-        fg_tas=$( (exec 4<>"/dev/tcp/127.0.0.1/$property_port" && printf 'get %s\r\n' "$own" >&4 &&
-          timeout 2 cat <&4) 2>/dev/null | grep -o "= '[-0-9.e]*'" | head -1 | tr -d "= '" || true)
-        [ -n "$fg_tas" ] && echo "$bridge_tas $fg_tas" >>"$work/logs/tas.txt"
+      if [ $((tick % 50)) -eq 0 ]; then
+        ps -o %cpu=,rss= -p "$fgfs_pid" >>"$work/logs/fgfs-usage.txt" 2>/dev/null || true
       fi
-      sleep 5
+      tick=$((tick + 1))
+      lines=$(grep -c ' kt true' "$work/logs/status.txt" 2>/dev/null || true)
+      if [ "${lines:-0}" -gt "$seen" ]; then
+        seen=$lines
+        status_line=$(grep ' kt true' "$work/logs/status.txt" | tail -1)
+        bridge_tas=$(grep -o '[0-9.]* kt true' <<<"$status_line" | cut -d' ' -f1 || true)
+        bridge_time=$(grep -o 'sim time [0-9.]*' <<<"$status_line" | cut -d' ' -f3 || true)
+        # In a subshell: a refused connection must not end this script.
+        answer=$( (exec 4<>"/dev/tcp/127.0.0.1/$property_port" &&
+          printf 'get %s\r\nget /sim/time/elapsed-sec\r\n' "$own" >&4 && timeout 1 cat <&4) 2>/dev/null || true)
+        fg_tas=$(grep -o "$own = '[-0-9.e]*'" <<<"$answer" | grep -o "'.*'" | tr -d "'" || true)
+        fg_time=$(grep -o "elapsed-sec = '[-0-9.e]*'" <<<"$answer" | grep -o "'.*'" | tr -d "'" || true)
+        if [ -n "$bridge_tas" ] && [ -n "$fg_tas" ] && [ -n "$fg_time" ] && [ -n "$bridge_time" ]; then
+          echo "$bridge_tas $fg_tas $bridge_time $fg_time" >>"$work/logs/tas.txt"
+        fi
+      fi
+      sleep 0.1
     done
     status=0
     wait "$run_pid" || status=$?
@@ -230,13 +245,16 @@ case "$mode" in
       exit 1
     fi
     # The true airspeed the units read against FlightGear's own, sampled while it flew.
-    tas_diff=$(awk 'NF == 2 { d = $1 - $2; d = d < 0 ? -d : d; if (d > m) m = d; n++ }
+    tas_diff=$(awk 'NF == 4 { t = $3 - $4; if (t < -1 || t > 1) next
+                              d = $1 - $2; d = d < 0 ? -d : d; if (d > m) m = d; n++ }
                     END { if (n) printf "%.1f", m }' "$work/logs/tas.txt")
+    tas_samples=$(awk 'NF == 4 { t = $3 - $4; if (t >= -1 && t <= 1) n++ } END { print n + 0 }' \
+      "$work/logs/tas.txt")
     if [ -z "$tas_diff" ]; then
       echo "flightgear-check: FAILED: no true airspeed to compare with FlightGear's" >&2
       exit 1
     fi
-    echo "flightgear-check: true airspeed within $tas_diff kt of FlightGear's own ($(wc -l <"$work/logs/tas.txt") samples)"
+    echo "flightgear-check: true airspeed within $tas_diff kt of FlightGear's own ($tas_samples samples)"
     if awk -v d="$tas_diff" 'BEGIN { exit !(d > 2) }'; then
       echo "flightgear-check: FAILED: true airspeed $tas_diff kt off FlightGear's" >&2
       exit 1
