@@ -195,14 +195,15 @@ case "$mode" in
       done | tee "$work/logs/status.txt" >&2) &
     run_pid=$!
     pids+=($run_pid)
-    # fgfs's CPU and memory while the flight runs, sampled every 5 s.
+    # fgfs's CPU and memory while the flight runs, sampled every 5 s (50 ticks).
     : >"$work/logs/fgfs-usage.txt"
     : >"$work/logs/tas.txt"
     # The units' true airspeed (the bridge's status line, with its simulated time)
     # beside FlightGear's own, asked for through the property server as soon as a
     # status line appears: JSBSim's, or for other flight models the airspeed (the
-    # UFO's speed; it ignores the wind, and its check flies in still air). Pairs
-    # more than 1 simulated second apart are not compared.
+    # UFO's speed; it ignores the wind, and its check flies in still air). The
+    # answer comes a few simulated seconds after the line at speed-up 8; pairs more
+    # than 5 simulated seconds apart are not compared.
     own=/fdm/jsbsim/velocities/vtrue-kts
     [ "$aircraft" = c172p ] || own=/velocities/airspeed-kt
     seen=0
@@ -245,10 +246,10 @@ case "$mode" in
       exit 1
     fi
     # The true airspeed the units read against FlightGear's own, sampled while it flew.
-    tas_diff=$(awk 'NF == 4 { t = $3 - $4; if (t < -1 || t > 1) next
+    tas_diff=$(awk 'NF == 4 { t = $3 - $4; if (t < -5 || t > 5) next
                               d = $1 - $2; d = d < 0 ? -d : d; if (d > m) m = d; n++ }
                     END { if (n) printf "%.1f", m }' "$work/logs/tas.txt")
-    tas_samples=$(awk 'NF == 4 { t = $3 - $4; if (t >= -1 && t <= 1) n++ } END { print n + 0 }' \
+    tas_samples=$(awk 'NF == 4 { t = $3 - $4; if (t >= -5 && t <= 5) n++ } END { print n + 0 }' \
       "$work/logs/tas.txt")
     if [ -z "$tas_diff" ]; then
       echo "flightgear-check: FAILED: no true airspeed to compare with FlightGear's" >&2
