@@ -15,7 +15,7 @@ namespace {
 
 using namespace host::flightgear;
 
-// A YASim aircraft flying FlightGear's generic autopilot with an int heading bug.
+// An autopilot with a master switch, a string heading mode and an int heading bug.
 constexpr const char* kGood = R"({
   "aircraft": "dhc6",
   "description": "Twin Otter (YASim), generic autopilot",
