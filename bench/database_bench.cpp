@@ -10,6 +10,7 @@
 #include <QTreeView>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -74,6 +75,25 @@ void BM_LoadDatabaseFile(benchmark::State& state) {
   state.counters["chain_MiB"] = double(bytes) / (1 << 20);
 }
 BENCHMARK(BM_LoadDatabaseFile)->Unit(benchmark::kMillisecond);
+
+// A navaid file named by TERVANE_BENCH_NAVAID_FILE, e.g. the N_CUST1.dtb of 119,720
+// fixes that ./tervane navdata generates; skipped when the variable is not set.
+void BM_LoadGivenNavaidFile(benchmark::State& state) {
+  const char* path = std::getenv("TERVANE_BENCH_NAVAID_FILE");
+  if (!path || !*path) {
+    state.SkipWithError("TERVANE_BENCH_NAVAID_FILE not set");
+    return;
+  }
+  long records = 0;
+  for (auto _ : state) {
+    DatabaseChain chain = LoadDatabaseFile(path, kNavaidsKind);
+    records = chain.count;
+    FreeDatabaseRecords(&chain);
+  }
+  state.counters["records"] = double(records);
+  state.counters["file_MiB"] = double(std::filesystem::file_size(path)) / (1 << 20);
+}
+BENCHMARK(BM_LoadGivenNavaidFile)->Unit(benchmark::kMillisecond);
 
 // A dialog with one list view, as large as the data manager's database list.
 const ui::ControlTemplate kListControls[] = {

@@ -3,8 +3,11 @@
 //   tervane-sim demo [--sim-dir DIR] [--snapshots DIR]
 //   tervane-sim fly [PANEL.json] [--gui] [--scale S] [--sim-dir DIR]
 //   tervane-sim run|fly ... --plan FILE   (a flight plan loaded into TERVANE.dat first)
-//   tervane-sim run|fly ... --flightgear [--fg-aircraft NAME] [--fg-listen PORT] [--fg-send PORT]
-//   tervane-sim flightgear-protocol DIR | flightgear-start SCENARIO.json
+//   tervane-sim run|fly ... --flightgear [--fg-aircraft NAME] [--fg-mappings DIR] [--fg-listen
+//   PORT]
+//                           [--fg-send PORT]
+//   tervane-sim flightgear-protocol DIR [--fg-aircraft NAME] [--fg-mappings DIR]
+//   tervane-sim flightgear-start SCENARIO.json
 //   tervane-sim tokens
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +26,7 @@
 #include "flight_summary.h"
 #include "gui/panel_window.h"
 #include "host.h"
+#include "mapping_files.h"
 #include "plan/plan.h"
 #include "qt_backend.h"
 #include "scenario.h"
@@ -239,15 +243,24 @@ int main(int argc, char** argv) {
   // The FlightGear bridge, for run and fly.
   bool flightgear = false;
   host::flightgear::BridgeSettings fg;
-  std::vector<std::string> aircraftNames;
-  for (const auto& row : host::flightgear::AircraftMappings()) aircraftNames.push_back(row.name);
+  std::string mappingFolder;
+  auto addAircraftOptions = [&](CLI::App* sub) {
+    sub->add_option("--fg-aircraft", fg.aircraft,
+                    "FlightGear aircraft name; its autopilot mapping couples the units, an "
+                    "aircraft without one is flown for data only")
+        ->capture_default_str();
+    sub->add_option("--fg-mappings", mappingFolder,
+                    "Folder of aircraft mapping files (*.json), read after the built-in "
+                    "mappings and " +
+                        (host::flightgear::UserMappingFolder().empty()
+                             ? std::string("the user's")
+                             : host::flightgear::UserMappingFolder()));
+  };
   for (CLI::App* sub : {run, fly}) {
     sub->add_flag("--flightgear", flightgear,
                   "Take the aircraft from a running FlightGear and send the units' autopilot "
                   "commands to it (docs/flightgear.md); updates follow its simulated time");
-    sub->add_option("--fg-aircraft", fg.aircraft, "Autopilot mapping of the FlightGear aircraft")
-        ->check(CLI::IsMember(aircraftNames))
-        ->capture_default_str();
+    addAircraftOptions(sub);
     sub->add_option("--fg-listen", fg.listenPort, "UDP port FlightGear sends its lines to")
         ->capture_default_str();
     sub->add_option("--fg-send", fg.sendPort, "UDP port FlightGear reads commands on")
@@ -260,6 +273,7 @@ int main(int argc, char** argv) {
       "Write FlightGear's protocol files for the bridge (DIR/Protocol/tervane-AIRCRAFT.xml) "
       "into the folder fgfs is given with its data option");
   protocol->add_option("dir", protocolDir, "Folder")->required();
+  addAircraftOptions(protocol);
   std::string startScenario;
   auto* start = cli.add_subcommand(
       "flightgear-start", "Print the fgfs options that start a scenario's aircraft, one per line");
@@ -274,8 +288,14 @@ int main(int argc, char** argv) {
         std::printf("0x%-4X %-24s %s\n", t.token, t.name, t.unit);
       return 0;
     }
+    // Aircraft mappings: built in, the user's folder, the one given.
+    if (!mappingFolder.empty() && !std::filesystem::is_directory(mappingFolder))
+      throw std::runtime_error("--fg-mappings: " + mappingFolder + " is not a folder");
+    fg.mappings =
+        host::flightgear::LoadMappings({host::flightgear::UserMappingFolder(), mappingFolder});
     if (protocol->parsed()) {
-      for (const std::string& file : host::flightgear::WriteProtocolFiles(protocolDir))
+      for (const std::string& file :
+           host::flightgear::WriteProtocolFiles(protocolDir, fg.mappings, fg.aircraft))
         std::cout << file << "\n";
       return 0;
     }

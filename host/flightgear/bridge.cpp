@@ -22,19 +22,10 @@ uint64_t BridgeCounts::RefusedTotal() const {
   return total;
 }
 
-static const AircraftMapping& KnownAircraft(const std::string& name) {
-  if (const AircraftMapping* row = FindAircraft(name)) return *row;
-  std::string known;
-  for (const AircraftMapping& row : AircraftMappings())
-    known += std::string(known.empty() ? "" : ", ") + row.name;
-  throw std::runtime_error("FlightGear bridge: no mapping for aircraft '" + name +
-                           "' (known: " + known + ")");
-}
-
 Bridge::Bridge(SimState& sim, const BridgeSettings& settings)
     : sim_(sim),
       settings_(settings),
-      aircraft_(&KnownAircraft(settings.aircraft)),
+      aircraft_(MappingFor(settings.mappings, settings.aircraft)),
       link_(settings.address, settings.listenPort, settings.sendPort) {}
 
 void Bridge::Poll(double now) {
@@ -64,7 +55,7 @@ void Bridge::Heard(double now) {
 
 void Bridge::Accept(const std::string& line, double now) {
   Sample sample;
-  Verdict verdict = ParseSample(line, *aircraft_, &sample);
+  Verdict verdict = ParseSample(line, aircraft_, &sample);
   if (verdict == Verdict::kNotStarted) {
     ++counts_.notStarted;
     return;
@@ -87,6 +78,7 @@ void Bridge::Accept(const std::string& line, double now) {
   Settle(now);
   ShowPending();
   if (first) Tell("FlightGear connected");
+  TellMissing(*latest_);
   // Commands given before FlightGear was heard from go out with its first line.
   if (first && AnyPending()) SendCommand(now);
 }
@@ -133,6 +125,35 @@ void Bridge::CheckSilence(double now) {
   Tell(message);
 }
 
+// Each field the aircraft lacks is told once by name: the units keep their own
+// value for it instead of reading 0.
+void Bridge::TellMissing(const Sample& sample) {
+  if (sample.trueSource != TrueAirspeedSource::kJsbsim && !toldTrueSource_) {
+    toldTrueSource_ = true;
+    if (sample.trueSource == TrueAirspeedSource::kGroundMinusWind)
+      Tell(
+          "FlightGear: no JSBSim true airspeed on this aircraft; taken from the velocity "
+          "over ground minus the wind");
+  }
+  // FlightGear creates some properties only as it starts its systems, and an
+  // autopilot setting only once something sets it: a field counts as missing
+  // when it has been absent for a few simulated seconds.
+  static constexpr double kMissingAfterSimSeconds = 3.0;
+  std::vector<std::string> missing = MissingFields(sample);
+  std::erase_if(missingSince_, [&missing](const auto& entry) {
+    return std::find(missing.begin(), missing.end(), entry.first) == missing.end();
+  });
+  for (const std::string& name : missing) {
+    auto [since, fresh] = missingSince_.try_emplace(name, sample.simTime);
+    if (fresh || sample.simTime - since->second < kMissingAfterSimSeconds) continue;
+    if (std::find(toldMissing_.begin(), toldMissing_.end(), name) != toldMissing_.end()) continue;
+    toldMissing_.push_back(name);
+    std::string node = FieldNode(name, aircraft_);
+    Tell("FlightGear: this aircraft does not provide " + name +
+         (node.empty() ? "" : " (" + node + ")") + "; the units keep their last value");
+  }
+}
+
 void Bridge::Tell(const std::string& message) {
   if (statusObserver_) statusObserver_(message);
 }
@@ -169,7 +190,7 @@ void Bridge::ShowPending() {
   if (headingHold_.value) {
     sim_.Set(kTokenHeadingHold, *headingHold_.value ? 1.0 : 0.0);
     // Without a master switch, heading hold is what engages the autopilot.
-    if (!*aircraft_->engageNode && *headingHold_.value) sim_.Set(kTokenAutopilotEngaged, 1.0);
+    if (aircraft_.engageNode.empty() && *headingHold_.value) sim_.Set(kTokenAutopilotEngaged, 1.0);
   }
   if (headingBug_.value) sim_.Set(kTokenHeadingBug, *headingBug_.value);
   if (transponder_.value)
@@ -188,9 +209,19 @@ void Bridge::OnKeyEvent(uint32_t eventId, uint32_t value, double now) {
     pending.value = wanted;
     pending.since = now;
   };
+  bool coupling = eventId == kEventAutopilotEngage || eventId == kEventHeadingHoldOn ||
+                  eventId == kEventHeadingBugSet;
+  if (coupling && !aircraft_.HasAutopilot()) {
+    // Nobody in FlightGear reads these: say so once instead of sending them.
+    if (!toldNoCoupling_) {
+      toldNoCoupling_ = true;
+      Tell("coupling unavailable on this aircraft: no autopilot mapping");
+    }
+    return;
+  }
   switch (eventId) {
     case kEventAutopilotEngage:
-      if (!*aircraft_->engageNode) return;  // no master switch: heading hold engages it
+      if (aircraft_.engageNode.empty()) return;  // no master switch: heading hold engages it
       ask(engage_, true);
       break;
     case kEventHeadingHoldOn:
@@ -223,20 +254,20 @@ void Bridge::SendCommand(double now) {
   Command c;
   c.engage = engage_.value ? *engage_.value : s.engaged;
   bool hold = headingHold_.value ? *headingHold_.value : s.headingHold;
-  if (aircraft_->headingMode)
-    c.headingLock = headingHold_.value && hold ? aircraft_->headingMode : s.headingModeText;
+  if (!aircraft_.headingMode.empty())
+    c.headingLock = headingHold_.value && hold ? aircraft_.headingMode : s.headingModeText;
   else
     c.headingLock = hold ? "1" : "0";
   c.headingBug = headingBug_.value ? *headingBug_.value : Wrap360(s.headingBug);
   c.transponder = transponder_.value ? *transponder_.value : s.transponder;
   c.frozen = frozen_.value ? *frozen_.value : s.frozen;
-  link_.Send(FormatCommand(c, *aircraft_));
+  link_.Send(FormatCommand(c, aircraft_));
   ++counts_.commandsSent;
   lastSentAt_ = now;
 }
 
 std::string Bridge::StatusLine() const {
-  char text[200];
+  char text[240];
   if (!latest_) {
     std::snprintf(text, sizeof text, "FlightGear: waiting for packets on %s:%u (%llu before start)",
                   settings_.address.c_str(), unsigned(ListenPort()),
@@ -244,14 +275,24 @@ std::string Bridge::StatusLine() const {
     return text;
   }
   const Sample& s = *latest_;
+  char speed[64] = "true airspeed unknown";
+  if (s.trueSource != TrueAirspeedSource::kNone)
+    std::snprintf(speed, sizeof speed, "heading %.0f, %.1f kt true", Wrap360(s.headingMagnetic),
+                  s.trueKt);
+  bool groundKnown =
+      s.Provides("gear-0-wow") || s.Provides("gear-1-wow") || s.Provides("gear-2-wow");
   std::snprintf(text, sizeof text,
-                "FlightGear%s: sim time %.1f s (x%.1f)%s, %.0f kt true, %s; %llu packets, "
+                "FlightGear%s: sim time %.1f s (x%.1f)%s, %s, %s; %llu packets, "
                 "%llu refused, %llu late",
-                lost_ ? " LOST" : "", s.simTime, speedUp_, s.frozen ? " (paused)" : "", s.trueKt,
-                s.onGround ? "on the ground" : "in the air",
+                lost_ ? " LOST" : "", s.simTime, speedUp_, s.frozen ? " (paused)" : "", speed,
+                !groundKnown ? "air/ground unknown"
+                : s.onGround ? "on the ground"
+                             : "in the air",
                 static_cast<unsigned long long>(counts_.good),
                 static_cast<unsigned long long>(counts_.RefusedTotal()),
                 static_cast<unsigned long long>(counts_.late));
+  if (!aircraft_.HasAutopilot())
+    return text + std::string("; coupling unavailable: no autopilot mapping");
   return text;
 }
 

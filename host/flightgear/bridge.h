@@ -13,8 +13,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "aircraft_mapping.h"
 #include "packets.h"
@@ -27,7 +29,9 @@ class SimState;
 namespace host::flightgear {
 
 struct BridgeSettings {
+  // FlightGear's aircraft name; one without a mapping is flown for data only.
   std::string aircraft = "c172p";
+  std::vector<AircraftMapping> mappings = BuiltInMappings();  // LoadMappings() adds files
   std::string address = "127.0.0.1";
   uint16_t listenPort = 5501;  // FlightGear's output goes here
   uint16_t sendPort = 5502;    // FlightGear's input listens here
@@ -50,8 +54,8 @@ struct BridgeCounts {
 
 class Bridge {
  public:
-  // Opens the channels; throws std::runtime_error for an unknown aircraft or a
-  // port that cannot be bound.
+  // Opens the channels; throws std::runtime_error for an aircraft name FlightGear
+  // would not take or a port that cannot be bound.
   Bridge(SimState& sim, const BridgeSettings& settings);
 
   // Reads every waiting line without blocking, applies the good ones in order,
@@ -74,7 +78,7 @@ class Bridge {
   const Sample* Latest() const { return latest_ ? &*latest_ : nullptr; }
   const BridgeCounts& Counts() const { return counts_; }
   uint16_t ListenPort() const { return link_.ListenPort(); }
-  const AircraftMapping& Aircraft() const { return *aircraft_; }
+  const AircraftMapping& Aircraft() const { return aircraft_; }
   // Simulated seconds per real second over the last few seconds (1 before that).
   double SpeedUp() const { return speedUp_; }
   // One line for a status bar: waiting, lost, or what FlightGear sends now.
@@ -104,10 +108,12 @@ class Bridge {
   void SendCommand(double now);
   bool AnyPending() const;
   void Tell(const std::string& message);
+  void TellMissing(const Sample& sample);
 
   SimState& sim_;
   BridgeSettings settings_;
-  const AircraftMapping* aircraft_;
+  AircraftMapping aircraft_;
+  bool toldNoCoupling_ = false;
   UdpLink link_;
   BridgeCounts counts_;
   std::optional<Sample> latest_;
@@ -125,6 +131,9 @@ class Bridge {
   Pending<int> transponder_;
   double lastSentAt_ = -1e9;
   std::function<void(const std::string&)> statusObserver_;
+  std::vector<std::string> toldMissing_;        // fields already told absent
+  std::map<std::string, double> missingSince_;  // absent field -> simulated time first absent
+  bool toldTrueSource_ = false;
 };
 
 }  // namespace host::flightgear

@@ -43,13 +43,17 @@ std::function<bool()> HeadlessPace(Bridge& bridge, const volatile int* stop,
   };
 }
 
-std::vector<std::string> WriteProtocolFiles(const std::string& folder) {
+std::vector<std::string> WriteProtocolFiles(const std::string& folder,
+                                            const std::vector<AircraftMapping>& mappings,
+                                            const std::string& aircraftName) {
   namespace fs = std::filesystem;
   fs::path protocols = fs::path(folder) / "Protocol";
   std::error_code error;
   fs::create_directories(protocols, error);
   std::vector<std::string> written;
-  for (const AircraftMapping& aircraft : AircraftMappings()) {
+  std::vector<AircraftMapping> all = mappings;
+  if (!FindAircraft(mappings, aircraftName)) all.push_back(MappingFor(mappings, aircraftName));
+  for (const AircraftMapping& aircraft : all) {
     fs::path file = protocols / (ProtocolName(aircraft) + ".xml");
     std::ofstream out(file, std::ios::trunc);
     out << ProtocolFile(aircraft);

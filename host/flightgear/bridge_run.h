@@ -29,9 +29,12 @@ std::function<bool()> HeadlessPace(Bridge& bridge, const volatile int* stop,
                                    std::function<void(const std::string&)> progress,
                                    double progressEverySeconds = 15.0);
 
-// Writes Protocol/<name>.xml for every aircraft of the mapping table into
-// `folder`, the folder fgfs is given with its data option. Returns the files.
-std::vector<std::string> WriteProtocolFiles(const std::string& folder);
+// Writes Protocol/<name>.xml for every mapping, and for `aircraft` (flown for
+// data only when no mapping names it), into `folder`, the folder fgfs is given
+// with its data option. Returns the files.
+std::vector<std::string> WriteProtocolFiles(const std::string& folder,
+                                            const std::vector<AircraftMapping>& mappings,
+                                            const std::string& aircraft);
 
 // fgfs options that start the scenario's aircraft where the scenario starts it:
 // position, true heading, altitude, airspeed (taken as calibrated, close enough

@@ -40,22 +40,34 @@ std::optional<int> TransponderCode(uint32_t bcd) {
 }
 
 void ApplySample(const Sample& s, SimState& sim) {
+  // A field the aircraft does not have leaves its variable as it was: the bridge
+  // tells the pilot once (MissingFields), and no 0 stands in for it.
+  auto has = [&s](const char* field) { return s.Provides(field); };
   sim.SetLatitude(s.latitude);
   sim.SetLongitude(s.longitude);
   sim.Set(kTokenAltitude, s.altitudeFt);
-  sim.Set(kTokenHeading, Wrap360(s.headingMagnetic));
-  sim.Set(kTokenMagneticVariation, HostVariation(s.variationEast));
-  sim.Set(kTokenIndicatedAirspeed, s.indicatedKt);
-  sim.Set(kTokenOutsideAirTemperature, s.temperatureC);
-  sim.Set(kTokenAirspeedZero, 0.0);
-  sim.Set(kTokenMach, MachWordForTrueAirspeed(std::max(s.trueKt, 0.0), s.temperatureC));
-  sim.Set(kTokenWindSpeed, KnotsToMetresPerSecond(s.windKt));
-  sim.Set(kTokenWindNorth, AirVelocityNorth(s.windFromNorthFps));
-  sim.Set(kTokenWindEast, AirVelocityEast(s.windFromEastFps));
-  if (std::optional<uint32_t> bcd = TransponderBcd(s.transponder)) sim.SetTransponder(*bcd);
-  sim.Set(kTokenHeadingBug, Wrap360(s.headingBug));
-  sim.Set(kTokenAutopilotEngaged, s.engaged ? 1.0 : 0.0);
-  sim.Set(kTokenHeadingHold, s.headingHold ? 1.0 : 0.0);
+  if (has("heading")) sim.Set(kTokenHeading, Wrap360(s.headingMagnetic));
+  if (has("variation")) sim.Set(kTokenMagneticVariation, HostVariation(s.variationEast));
+  if (has("indicated-airspeed")) sim.Set(kTokenIndicatedAirspeed, s.indicatedKt);
+  if (has("temperature")) sim.Set(kTokenOutsideAirTemperature, s.temperatureC);
+  if (s.trueSource != TrueAirspeedSource::kNone) {
+    sim.Set(kTokenAirspeedZero, 0.0);
+    sim.Set(kTokenMach, MachWordForTrueAirspeed(std::max(s.trueKt, 0.0), s.temperatureC));
+  }
+  if (has("wind-speed")) sim.Set(kTokenWindSpeed, KnotsToMetresPerSecond(s.windKt));
+  if (has("wind-from-north")) sim.Set(kTokenWindNorth, AirVelocityNorth(s.windFromNorthFps));
+  if (has("wind-from-east")) sim.Set(kTokenWindEast, AirVelocityEast(s.windFromEastFps));
+  if (has("transponder"))
+    if (std::optional<uint32_t> bcd = TransponderBcd(s.transponder)) sim.SetTransponder(*bcd);
+  if (s.autopilot) {
+    if (has("heading-bug")) sim.Set(kTokenHeadingBug, Wrap360(s.headingBug));
+    if (has("engaged")) sim.Set(kTokenAutopilotEngaged, s.engaged ? 1.0 : 0.0);
+    if (has("heading-hold")) sim.Set(kTokenHeadingHold, s.headingHold ? 1.0 : 0.0);
+  } else {
+    // No autopilot to couple to: the units see it off and keep their own bug.
+    sim.Set(kTokenAutopilotEngaged, 0.0);
+    sim.Set(kTokenHeadingHold, 0.0);
+  }
   sim.SetPaused(s.frozen);
 }
 

@@ -20,8 +20,20 @@ struct Field {
   const char* name;
   std::string node;  // FlightGear property path
   FieldType type;
-  const char* format;  // printf format FlightGear writes the value with
+  const char* format;  // printf format the value is written with
   double lo, hi;       // accepted range (numbers only)
+  // Not every aircraft has the property. FlightGear sends such a field as its
+  // property's text, which is empty where the property does not exist (a number
+  // field would read 0 there, indistinguishable from a real 0).
+  bool optional = false;
+  int id = -1;  // the field's place in the reader's table (output fields only)
+};
+
+// Where a sample's true airspeed came from.
+enum class TrueAirspeedSource {
+  kJsbsim,           // JSBSim's own /fdm/jsbsim/velocities/vtrue-kts
+  kGroundMinusWind,  // the velocity over ground minus the wind, from any flight model
+  kNone,             // neither is there: the units keep their last value
 };
 
 // The state FlightGear sends, in FlightGear's units.
@@ -33,7 +45,11 @@ struct Sample {
   double headingMagnetic = 0;  // degrees
   double variationEast = 0;    // degrees, east positive
   double indicatedKt = 0;
-  double trueKt = 0;         // true airspeed
+  double trueKt = 0;  // true airspeed, from `trueSource`
+  TrueAirspeedSource trueSource = TrueAirspeedSource::kJsbsim;
+  // The velocity over ground (ft/s, north, east and down) and the wind's vertical
+  // component (ft/s from below): true airspeed where JSBSim's is not there.
+  double speedNorthFps = 0, speedEastFps = 0, speedDownFps = 0, windFromDownFps = 0;
   double temperatureC = 15;  // outside air
   double windKt = 0;
   double windFromNorthFps = 0;  // components of where the wind comes FROM, ft/s
@@ -43,7 +59,12 @@ struct Sample {
   bool onGround = false;
   double headingBug = 0;  // magnetic degrees
   bool engaged = false, headingHold = false;
+  bool autopilot = true;        // false: the aircraft has no autopilot mapping (data only)
   std::string headingModeText;  // the lateral mode as sent, for string-mode autopilots
+  // Optional fields FlightGear sent empty: the aircraft has no such property. The
+  // values of those fields above are not FlightGear's.
+  std::vector<std::string> absent;
+  bool Provides(std::string_view field) const;
 };
 
 // What the bridge wants FlightGear's controls to be; every field is written by
@@ -76,6 +97,16 @@ std::vector<Field> InputFields(const AircraftMapping& aircraft);   // bridge -> 
 // Reads one line. `sample` is written only when the verdict is kGood: a refused
 // line leaves it as it was.
 Verdict ParseSample(std::string_view line, const AircraftMapping& aircraft, Sample* sample);
+
+// What a sample lacks, by the names a pilot is told once: the absent optional
+// fields, except those another field stands in for (JSBSim's true airspeed when
+// the ground velocity and wind are there; a gear leg when another one reports
+// weight on wheels) and the heading bug (a setting that exists once set), plus
+// "true-airspeed" or "on-ground" when nothing gives them.
+std::vector<std::string> MissingFields(const Sample& sample);
+
+// The property behind a field name, for messages ("" for the derived names).
+std::string FieldNode(std::string_view field, const AircraftMapping& aircraft);
 
 // The line FlightGear would send for `sample` (the stand-in peer of the tests
 // and the fuzz target's round trip use it).

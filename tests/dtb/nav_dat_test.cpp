@@ -99,6 +99,8 @@ const NavDatRefusal kNavDatRefusals[] = {
     {"empty", "", "n.dat:1: no version line"},
     {"no header", "810 Version\n2 1 1 0 300 25 0 AB Name\n99\n", "n.dat:1: not a nav.dat file"},
     {"JSON instead", "[{\"ident\": \"EGLL\"}]\n", "n.dat:1: not a nav.dat file"},
+    {"no version after an empty first line", "\r\nVersion 810\r\n99\r\n",
+     "n.dat:2: no version number"},
     {"no version", "I\nVersion 810\n99\n", "n.dat:2: no version number"},
     {"header only", "I\n", "n.dat:1: no version line"},
     {"no end line", "I\n810\n2 1 1 0 300 25 0 AB Name\n", "n.dat:3: the file ends without"},
@@ -123,6 +125,24 @@ TEST(NavDatRefusal, MalformedFilesAreRefusedNamingFileAndLine) {
     EXPECT_FALSE(dtb::ConvertNavDat(c.text, "n.dat", &result, &error)) << c.what;
     EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.what << ": " << error;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// FlightGear's Navaids/nav.dat.gz starts with an empty line where other copies
+// have "I" or "A".
+TEST(NavDat, FlightGearsCopyWithAnEmptyFirstLineIsRead) {
+  dtb::Conversion result;
+  std::string error;
+  ASSERT_TRUE(dtb::ConvertNavDat(
+      "\r\n810 Version - data cycle 2013.10\r\n\r\n"
+      "2  51.44830000 -000.41670000     0   375  25    0.000 BIG  Biggin Hill NDB\r\n99\r\n",
+      "nav.dat", &result, &error))
+      << error;
+  EXPECT_EQ(result.lines[dtb::kEur],
+            std::vector<std::string>{"Biggin Hill;NDB;N 51* 26.90m;W  0* 25.00m;375;BIG;0"});
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(FlightGearFlight, ACoupledUnitSequencesBothLegsAndPausesFlightGear) {
   EXPECT_TRUE(peer.aircraft.headingHold);
   EXPECT_TRUE(peer.aircraft.frozen);
   EXPECT_EQ(bridge.Counts().RefusedTotal(), 0u);
-  EXPECT_EQ(bridge.Counts().notStarted, 10u);
+  EXPECT_EQ(bridge.Counts().notStarted, 61u);
   EXPECT_GT(bridge.Counts().commandsSent, 2u);
   panel.KillAll();
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "sim_state.h"
@@ -20,7 +21,7 @@ class BridgeTest : public ::testing::Test {
 
   void Open(const char* aircraft) {
     bridge_.reset();
-    peer_ = std::make_unique<fgtest::StandInFlightGear>(*FindAircraft(aircraft));
+    peer_ = std::make_unique<fgtest::StandInFlightGear>(MappingFor(BuiltInMappings(), aircraft));
     BridgeSettings settings;
     settings.aircraft = aircraft;
     settings.listenPort = 0;
@@ -236,16 +237,60 @@ TEST_F(BridgeTest, TheGenericAutopilotIsEngagedByItsHeadingMode) {
   EXPECT_EQ(sim_.Get(kTokenHeadingHold), 1.0);
 }
 
-TEST(BridgeSetup, RefusesAnUnknownAircraftByName) {
+TEST_F(BridgeTest, AnAircraftWithoutAMappingCouplesToNothingAndSaysSoOnce) {
+  Open("ufo");
+  Exchange(0.0);
+  sim_.Set(kTokenAutopilotEngaged, 1.0);  // as the host sets it on the unit's key event
+  for (int i = 0; i < 3; ++i) {
+    bridge_->OnKeyEvent(kEventAutopilotEngage, 0, 0.1);
+    bridge_->OnKeyEvent(kEventHeadingHoldOn, 0, 0.1);
+    bridge_->OnKeyEvent(kEventHeadingBugSet, 90, 0.1);
+  }
+  EXPECT_TRUE(peer_->ReceiveCommands().empty());
+  EXPECT_EQ(std::count(messages_.begin(), messages_.end(),
+                       "coupling unavailable on this aircraft: no autopilot mapping"),
+            1);
+  EXPECT_NE(bridge_->StatusLine().find("coupling unavailable"), std::string::npos);
+  // The units see the autopilot off, so they do not fly as if coupled.
+  Exchange(0.2);
+  EXPECT_EQ(sim_.Get(kTokenAutopilotEngaged), 0.0);
+  EXPECT_EQ(sim_.Get(kTokenHeadingHold), 0.0);
+  // What the aircraft has still works: the transponder goes out without autopilot fields.
+  bridge_->OnKeyEvent(kEventTransponderSet, 0x4721, 0.3);
+  EXPECT_EQ(peer_->ReceiveCommands(), std::vector<std::string>{"4721,0\n"});
+}
+
+TEST_F(BridgeTest, AFieldTheAircraftLacksIsToldOnceAndLeftAlone) {
+  Exchange(0.0);
+  ASSERT_EQ(sim_.Get(kTokenHeadingBug), 40.0);
+  peer_->aircraft.absent = {"transponder", "heading-bug"};
+  peer_->aircraft.headingBug = 0;  // what a missing property would read as a number
+  // Absent for a moment while FlightGear starts its systems: not told yet.
+  peer_->aircraft.simTime += 2;
+  Exchange(1);
+  EXPECT_EQ(messages_.size(), 1u) << messages_.back();  // "connected" only
+  for (int i = 2; i <= 6; ++i) {
+    peer_->aircraft.simTime += 1;
+    Exchange(i);
+  }
+  EXPECT_EQ(sim_.Get(kTokenHeadingBug), 40.0);
+  int transponder = 0, bug = 0;
+  for (const std::string& m : messages_) {
+    transponder += m.find("does not provide transponder (/instrumentation/transponder/id-code)") !=
+                   std::string::npos;
+    bug += m.find("does not provide heading-bug") != std::string::npos;
+  }
+  EXPECT_EQ(transponder, 1);
+  EXPECT_EQ(bug, 0);  // a setting that exists once the units set it
+}
+
+TEST(BridgeSetup, RefusesANameFlightGearWouldNotTake) {
   host::SimState sim;
   BridgeSettings settings;
-  settings.aircraft = "b747";
   settings.listenPort = 0;
-  try {
-    Bridge bridge(sim, settings);
-    FAIL() << "an unknown aircraft was taken";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find("known: c172p, generic"), std::string::npos) << e.what();
+  for (const char* name : {"", "../c172p", "c172p,x", "a--b"}) {
+    settings.aircraft = name;
+    EXPECT_THROW(Bridge(sim, settings), std::runtime_error) << name;
   }
 }
 

@@ -17,41 +17,97 @@ using namespace host::flightgear;
 const AircraftMapping& C172p() { return *FindAircraft("c172p"); }
 const AircraftMapping& Generic() { return *FindAircraft("generic"); }
 
-// A line recorded from fgfs 2020.3 flying the c172p near Keflavik.
+// A line recorded from fgfs 2020.3 flying the c172p near Keflavik, wind 270 at 15
+// kt. Its autopilot fields are present, its heading bug not yet set (empty).
 constexpr const char* kRecorded =
-    "3.267,0,63.98502223,-22.65155271,3016.8,98.872,-9.737,82.49,86.40,9.51,8.82,6.968,-13.146,"
-    "1200,94.09,91.28,0,0.00,0,0\n";
+    "10.008,0,64.00373726,-22.64905531,3157.4,9.277724104,-9.741377423,60.46239081,63.59595691,"
+    "106.3595393,24.17899339,-14.41444615,10.39482084,15,-9.241744672e-07,-25.31714786,"
+    "-1.215106562e-07,1200,64.62413775,12.79654271,false,false,false,,false,false\n";
 
-std::string Replaced(int field, const std::string& value) {
-  std::string line = kRecorded;
+// The same from the UFO (no JSBSim, no autopilot mapping), turning right.
+constexpr const char* kRecordedUfo =
+    "10.008,0,64.00839100,-22.64400659,3000.0,44.738186,-9.740417559,194.3844492,,268.7580585,"
+    "188.1706942,0,10.70672537,15,-9.241744672e-07,-25.31714786,-1.855253467e-07,1200,"
+    "194.3844492,34.96831712,false,,\n";
+
+std::string Replaced(int field, const std::string& value, std::string line = kRecorded) {
   size_t start = 0;
   for (int i = 0; i < field; ++i) start = line.find(',', start) + 1;
   size_t end = line.find_first_of(",\n", start);
   return line.replace(start, end - start, value);
 }
 
+constexpr int kJsbsimField = 8, kTransponderField = 17;
+
 TEST(FlightGearPackets, ReadsARecordedLine) {
   Sample s;
   ASSERT_EQ(ParseSample(kRecorded, C172p(), &s), Verdict::kGood);
-  EXPECT_DOUBLE_EQ(s.simTime, 3.267);
+  EXPECT_DOUBLE_EQ(s.simTime, 10.008);
   EXPECT_FALSE(s.frozen);
-  EXPECT_DOUBLE_EQ(s.latitude, 63.98502223);
-  EXPECT_DOUBLE_EQ(s.longitude, -22.65155271);
-  EXPECT_DOUBLE_EQ(s.altitudeFt, 3016.8);
-  EXPECT_DOUBLE_EQ(s.headingMagnetic, 98.872);
-  EXPECT_DOUBLE_EQ(s.variationEast, -9.737);
-  EXPECT_DOUBLE_EQ(s.indicatedKt, 82.49);
-  EXPECT_DOUBLE_EQ(s.trueKt, 86.40);
-  EXPECT_DOUBLE_EQ(s.temperatureC, 9.51);
-  EXPECT_DOUBLE_EQ(s.windKt, 8.82);
-  EXPECT_DOUBLE_EQ(s.windFromNorthFps, 6.968);
-  EXPECT_DOUBLE_EQ(s.windFromEastFps, -13.146);
+  EXPECT_DOUBLE_EQ(s.latitude, 64.00373726);
+  EXPECT_DOUBLE_EQ(s.longitude, -22.64905531);
+  EXPECT_DOUBLE_EQ(s.altitudeFt, 3157.4);
+  EXPECT_DOUBLE_EQ(s.headingMagnetic, 9.277724104);
+  EXPECT_DOUBLE_EQ(s.variationEast, -9.741377423);
+  EXPECT_DOUBLE_EQ(s.indicatedKt, 60.46239081);
+  EXPECT_DOUBLE_EQ(s.trueKt, 63.59595691);
+  EXPECT_EQ(s.trueSource, TrueAirspeedSource::kJsbsim);
+  EXPECT_DOUBLE_EQ(s.temperatureC, 10.39482084);
+  EXPECT_DOUBLE_EQ(s.windKt, 15);
+  EXPECT_DOUBLE_EQ(s.windFromNorthFps, -9.241744672e-07);
+  EXPECT_DOUBLE_EQ(s.windFromEastFps, -25.31714786);
   EXPECT_EQ(s.transponder, 1200);
-  EXPECT_DOUBLE_EQ(s.groundSpeedKt, 94.09);
-  EXPECT_DOUBLE_EQ(s.trackTrue, 91.28);
+  EXPECT_DOUBLE_EQ(s.groundSpeedKt, 64.62413775);
+  EXPECT_DOUBLE_EQ(s.trackTrue, 12.79654271);
   EXPECT_FALSE(s.onGround);
   EXPECT_FALSE(s.engaged);
   EXPECT_FALSE(s.headingHold);
+  EXPECT_EQ(s.absent, std::vector<std::string>{"heading-bug"});
+  EXPECT_TRUE(MissingFields(s).empty());
+}
+
+// The velocity over ground minus the wind is FlightGear's true airspeed: on every
+// recorded c172p line once JSBSim runs, with JSBSim's own value taken away, it
+// gives JSBSim's within 0.05 kt (a sign slip on the wind would be 15 kt off).
+TEST(FlightGearPackets, TrueAirspeedWithoutJsbsimMatchesJsbsims) {
+  int compared = 0;
+  for (const std::string& line :
+       fgtest::StandInFlightGear::Recording(FIXTURES "/c172p-bikf-wind.txt")) {
+    Sample jsbsim, derived;
+    if (ParseSample(line, C172p(), &jsbsim) != Verdict::kGood || jsbsim.simTime < 1) continue;
+    ASSERT_EQ(ParseSample(Replaced(kJsbsimField, "", line), C172p(), &derived), Verdict::kGood);
+    ASSERT_EQ(derived.trueSource, TrueAirspeedSource::kGroundMinusWind);
+    EXPECT_NEAR(derived.trueKt, jsbsim.trueKt, 0.05) << line;
+    ++compared;
+  }
+  EXPECT_GT(compared, 200);
+}
+
+TEST(FlightGearPackets, TheUfoGivesTrueAirspeedHeadingAndPositionWithoutAnAutopilot) {
+  AircraftMapping ufo = MappingFor(BuiltInMappings(), "ufo");
+  Sample s;
+  ASSERT_EQ(ParseSample(kRecordedUfo, ufo, &s), Verdict::kGood);
+  EXPECT_EQ(s.trueSource, TrueAirspeedSource::kGroundMinusWind);
+  // 268.76 ft/s north, 188.17 east over ground, the air going east at 25.32.
+  EXPECT_NEAR(s.trueKt, 186.19, 0.01);
+  EXPECT_DOUBLE_EQ(s.headingMagnetic, 44.738186);
+  EXPECT_DOUBLE_EQ(s.latitude, 64.00839100);
+  EXPECT_FALSE(s.engaged);
+  EXPECT_TRUE(MissingFields(s).empty());  // gear[0] reports, the others are not needed
+  int good = 0;
+  double firstHeading = -1, lastHeading = -1;
+  for (const std::string& line :
+       fgtest::StandInFlightGear::Recording(FIXTURES "/ufo-bikf-turn.txt")) {
+    Verdict v = ParseSample(line, ufo, &s);
+    ASSERT_TRUE(v == Verdict::kGood || v == Verdict::kNotStarted) << VerdictName(v) << ": " << line;
+    if (v != Verdict::kGood) continue;
+    ++good;
+    // Still air apart from the west wind: never more than the ground speed plus 15 kt.
+    EXPECT_NEAR(s.trueKt, s.groundSpeedKt, 15.5) << line;
+    (firstHeading < 0 ? firstHeading : lastHeading) = s.headingMagnetic;
+  }
+  EXPECT_GT(good, 150);
+  EXPECT_GT(lastHeading - firstHeading, 30);  // the heading flows through the turn
 }
 
 TEST(FlightGearPackets, EveryRecordedLineIsTakenOrKnownAsBeforeTheStart) {
@@ -63,8 +119,39 @@ TEST(FlightGearPackets, EveryRecordedLineIsTakenOrKnownAsBeforeTheStart) {
     ASSERT_TRUE(v == Verdict::kGood || v == Verdict::kNotStarted) << VerdictName(v) << ": " << line;
     (v == Verdict::kGood ? good : notStarted)++;
   }
-  EXPECT_EQ(notStarted, 10);
-  EXPECT_EQ(good, 250);
+  EXPECT_EQ(notStarted, 61);
+  EXPECT_EQ(good, 225);
+}
+
+// An optional field sent empty is absent, never 0; told by the name a pilot sees.
+TEST(FlightGearPackets, AnEmptyOptionalFieldIsAbsentNotZero) {
+  struct Case {
+    int field;
+    const char* missing;
+  };
+  const Case cases[] = {
+      {5, "heading"},
+      {kTransponderField, "transponder"},
+      {12, "temperature"},
+  };
+  for (const Case& c : cases) {
+    Sample s;
+    ASSERT_EQ(ParseSample(Replaced(c.field, ""), C172p(), &s), Verdict::kGood) << c.missing;
+    EXPECT_FALSE(s.Provides(c.missing));
+    EXPECT_EQ(MissingFields(s), std::vector<std::string>{c.missing});
+  }
+  // No JSBSim and no ground velocity: the true airspeed itself is missing.
+  Sample s;
+  std::string noSpeed = Replaced(kJsbsimField, "", Replaced(9, ""));
+  ASSERT_EQ(ParseSample(noSpeed, C172p(), &s), Verdict::kGood);
+  EXPECT_EQ(s.trueSource, TrueAirspeedSource::kNone);
+  EXPECT_EQ(MissingFields(s), std::vector<std::string>{"true-airspeed"});
+  // No gear reports weight on wheels: on-ground is missing.
+  std::string noGear = Replaced(20, "", Replaced(21, "", Replaced(22, "")));
+  ASSERT_EQ(ParseSample(noGear, C172p(), &s), Verdict::kGood);
+  EXPECT_EQ(MissingFields(s), std::vector<std::string>{"on-ground"});
+  // Position and time are never optional.
+  EXPECT_EQ(ParseSample(Replaced(2, ""), C172p(), &s), Verdict::kNotANumber);
 }
 
 TEST(FlightGearPackets, RefusesBadLinesWhole) {
@@ -81,17 +168,18 @@ TEST(FlightGearPackets, RefusesBadLinesWhole) {
       {std::string(kMaxLineBytes + 1, '1'), Verdict::kTooLong},
       {Replaced(2, "nan"), Verdict::kNotANumber},
       {Replaced(2, "inf"), Verdict::kNotANumber},
-      {Replaced(4, ""), Verdict::kNotANumber},
+      {Replaced(4, ""), Verdict::kNotANumber},  // the altitude is required
+      {Replaced(20, "maybe"), Verdict::kNotANumber},
       {Replaced(4, "3000ft"), Verdict::kNotANumber},
       {Replaced(4, " 3000"), Verdict::kNotANumber},
-      {Replaced(1, "2"), Verdict::kNotANumber},        // a bool is 0 or 1
-      {Replaced(13, "1200.5"), Verdict::kNotANumber},  // the transponder is an integer
-      {Replaced(2, "90.5"), Verdict::kOutOfRange},     // latitude
-      {Replaced(3, "-180.01"), Verdict::kOutOfRange},  // longitude
-      {Replaced(6, "181"), Verdict::kOutOfRange},      // variation
-      {Replaced(9, "150"), Verdict::kOutOfRange},      // temperature
-      {Replaced(13, "1280"), Verdict::kOutOfRange},    // no digit 8 in a squawk
-      {Replaced(13, "10000"), Verdict::kOutOfRange},
+      {Replaced(1, "2"), Verdict::kNotANumber},                       // a bool is 0 or 1
+      {Replaced(kTransponderField, "1200.5"), Verdict::kNotANumber},  // an integer
+      {Replaced(2, "90.5"), Verdict::kOutOfRange},                    // latitude
+      {Replaced(3, "-180.01"), Verdict::kOutOfRange},                 // longitude
+      {Replaced(6, "181"), Verdict::kOutOfRange},                     // variation
+      {Replaced(12, "150"), Verdict::kOutOfRange},                    // temperature
+      {Replaced(kTransponderField, "1280"), Verdict::kOutOfRange},    // no digit 8 in a squawk
+      {Replaced(kTransponderField, "10000"), Verdict::kOutOfRange},
       {Replaced(0, "-1"), Verdict::kOutOfRange},  // simulated time
       {Replaced(0, "0.000"), Verdict::kNotStarted},
       {Replaced(4, "-9999.0"), Verdict::kNotStarted},
@@ -164,7 +252,7 @@ std::vector<std::string> SectionNodes(const std::string& xml, const char* sectio
 }
 
 TEST(FlightGearPackets, TheProtocolFileListsWhatTheReaderAndWriterExpect) {
-  for (const AircraftMapping& aircraft : AircraftMappings()) {
+  for (const AircraftMapping& aircraft : BuiltInMappings()) {
     SCOPED_TRACE(aircraft.name);
     std::string xml = ProtocolFile(aircraft);
     std::vector<std::string> out, in;

@@ -119,13 +119,15 @@ class StandInFlightGear {
     for (size_t i = 0; i < fields.size(); ++i) {
       std::string_view name = fields[i].name;
       const std::string& v = values[i];
+      // FlightGear creates a property that is written: it is there from now on.
+      std::erase(aircraft.absent, std::string(name == "engage" ? "engaged" : name));
       if (name == "engage") {
         aircraft.engaged = v == "1";
       } else if (name == "heading-hold") {
-        if (aircraft_.headingMode) {
+        if (!aircraft_.headingMode.empty()) {
           aircraft.headingModeText = v;
           aircraft.headingHold = v == aircraft_.headingMode;
-          if (!*aircraft_.engageNode) aircraft.engaged = !v.empty();
+          if (aircraft_.engageNode.empty()) aircraft.engaged = !v.empty();
         } else {
           aircraft.headingHold = v == "1";
         }
@@ -139,7 +141,7 @@ class StandInFlightGear {
     }
   }
 
-  const AircraftMapping& aircraft_;
+  AircraftMapping aircraft_;
   int socket_ = -1;
   uint16_t inputPort_ = 0;
   uint16_t bridgePort_ = 0;

@@ -1,6 +1,7 @@
 // tervane-dtb: builds the navigation database files of the data manager.
 //   tervane-dtb airports AIRPORTS_JSON OUT_DIR   A_<key>.dtb for the six region keys
 //   tervane-dtb navaids NAV_DAT OUT_DIR          N_<key>.dtb for the six region keys
+//   tervane-dtb fixes FIX_DAT OUT_DIR [--key K]  N_<K>.dtb, every fix in one custom set
 // Reads the whole input first; a refused input writes no file. Prints one line per
 // file written, the records skipped by reason and the first skipped records.
 #include <CLI/CLI.hpp>
@@ -11,6 +12,7 @@
 
 #include "airports_json.h"
 #include "dtb_records.h"
+#include "fix_dat.h"
 #include "nav_dat.h"
 
 namespace {
@@ -18,8 +20,9 @@ namespace {
 using ConvertFunction = bool (*)(std::string_view, const std::string&, dtb::Conversion*,
                                  std::string*);
 
+// `customKey` empty: the six region files; else one file N_<customKey>.dtb of lines[0].
 int Run(const std::string& input, const std::string& outDir, char prefix, size_t maxBytes,
-        ConvertFunction convert) {
+        ConvertFunction convert, const std::string& customKey = "") {
   auto start = std::chrono::steady_clock::now();
   std::string error;
   std::optional<std::string> text = dtb::ReadInputFile(input, maxBytes, &error);
@@ -35,9 +38,11 @@ int Run(const std::string& input, const std::string& outDir, char prefix, size_t
                  ec.message().c_str());
     return 1;
   }
-  for (int r = 0; r < dtb::kRegionCount; ++r) {
+  int files = customKey.empty() ? dtb::kRegionCount : 1;
+  for (int r = 0; r < files; ++r) {
     auto region = static_cast<dtb::Region>(r);
-    std::string name = std::string(1, prefix) + "_" + dtb::RegionKey(region) + ".dtb";
+    std::string key = customKey.empty() ? dtb::RegionKey(region) : customKey;
+    std::string name = std::string(1, prefix) + "_" + key + ".dtb";
     std::string failure =
         dtb::WriteDtbFile(std::filesystem::path(outDir) / name, conversion.lines[r]);
     if (!failure.empty()) {
@@ -72,7 +77,24 @@ int main(int argc, char** argv) {
   navaids->add_option("NAV_DAT", input, "the nav.dat file")->required();
   navaids->add_option("OUT_DIR", outDir, "folder of the .dtb files")->required();
 
+  std::string key = "CUST1";
+  CLI::App* fixes = app.add_subcommand(
+      "fixes", "fix.dat (version 600 or 1100 and later) to one custom navaid set N_<key>.dtb");
+  fixes->add_option("FIX_DAT", input, "the fix.dat file")->required();
+  fixes->add_option("OUT_DIR", outDir, "folder of the .dtb file")->required();
+  fixes->add_option("--key", key, "database key of the custom set")
+      ->capture_default_str()
+      ->check([](const std::string& k) {
+        bool ok = !k.empty() && k.size() <= 16 &&
+                  k.find_first_not_of(
+                      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") ==
+                      std::string::npos;
+        return ok ? std::string() : "a key is 1 to 16 letters, digits, '-' or '_'";
+      });
+
   CLI11_PARSE(app, argc, argv);
+  if (fixes->parsed())
+    return Run(input, outDir, 'N', dtb::kMaxFixDatBytes, dtb::ConvertFixDat, key);
   if (airports->parsed())
     return Run(input, outDir, 'A', dtb::kMaxAirportsJsonBytes, dtb::ConvertAirportsJson);
   return Run(input, outDir, 'N', dtb::kMaxNavDatBytes, dtb::ConvertNavDat);

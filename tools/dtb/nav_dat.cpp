@@ -195,9 +195,10 @@ static bool ReadNavRows(std::string_view text, const std::string& sourceName, Co
     bool hasWord = SplitColumns(line, 1, &words, &rest);
 
     if (lineNumber == 1) {
-      if (!hasWord || rest.size() > 0 || (words[0] != "I" && words[0] != "A"))
+      // FlightGear's copy (Navaids/nav.dat.gz) leaves the line empty.
+      if (hasWord && (rest.size() > 0 || (words[0] != "I" && words[0] != "A")))
         return Refuse(sourceName, lineNumber,
-                      "not a nav.dat file (the first line is not \"I\" or \"A\")", error);
+                      "not a nav.dat file (the first line is not \"I\", \"A\" or empty)", error);
       continue;
     }
     if (lineNumber == 2) {

@@ -1,5 +1,5 @@
 // The nav.dat text format of open flight simulators to navaid records of the six
-// regions. The file starts with "I" or "A", then a version line ("810 Version ...",
+// regions. The file starts with "I" or "A" (an empty line in FlightGear's copy), then a version line ("810 Version ...",
 // "1100 Version ..."), then one row per line, and ends with the line "99". Rows
 // taken:
 //    2  NDB                   row lat lon elev_ft freq_kHz range_nm unused ident name...

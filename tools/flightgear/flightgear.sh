@@ -4,14 +4,19 @@
 # stops both (by process id) on exit. Called by ./tervane after it has installed
 # FlightGear and built the optimised tree.
 #
-#   flightgear.sh fly [SCENARIO_OR_PANEL]   the panel window beside FlightGear's
-#   flightgear.sh check                     headless check near Keflavik, figures printed
+#   flightgear.sh fly [SCENARIO_OR_PANEL] [--aircraft NAME] [--plan FILE]
+#                                 the panel window beside FlightGear's; --plan loads
+#                                 the plan into the unit and into FlightGear's route manager
+#   flightgear.sh check [--aircraft ufo]   headless check near Keflavik, figures printed
 #
+# --aircraft takes any FlightGear aircraft name (default c172p); one without an
+# autopilot mapping is flown for data only.
 # Work files (protocol files, a simulator directory with the Keflavik program,
 # logs) go to .cache/flightgear.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-sim="$root/build/release/sim"
+# The optimised build; TERVANE_FG_SIM_DIR points elsewhere (another build's sim/).
+sim="${TERVANE_FG_SIM_DIR:-$root/build/release/sim}"
 work="$root/.cache/flightgear"
 fgfs=/usr/games/fgfs
 listen_port=${TERVANE_FG_LISTEN:-5501}
@@ -19,6 +24,24 @@ send_port=${TERVANE_FG_SEND:-5502}
 property_port=${TERVANE_FG_PROPERTIES:-5503}
 mode=${1:-fly}
 [ $# -gt 0 ] && shift
+aircraft=c172p
+plan=""
+panel=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --aircraft) aircraft=${2:?--aircraft needs a name}; shift 2 ;;
+    --aircraft=*) aircraft=${1#*=}; shift ;;
+    --plan) plan=${2:?--plan needs a file}; shift 2 ;;
+    --plan=*) plan=${1#*=}; shift ;;
+    -*) echo "flightgear: unknown option '$1'" >&2; exit 2 ;;
+    *) panel=$1; shift ;;
+  esac
+done
+if [ -n "$plan" ]; then
+  [ "$mode" = fly ] || { echo "flightgear: --plan is for the fly mode" >&2; exit 2; }
+  [ -f "$plan" ] || { echo "flightgear: no plan file $plan" >&2; exit 1; }
+  plan=$(cd "$(dirname "$plan")" && pwd)/$(basename "$plan")
+fi
 
 pids=()
 # Stops what this script started: politely, then for good after 10 s.
@@ -45,7 +68,8 @@ for entry in Gauges TervData.so libtervane_platform.so IpcProbe TERVANE/FS98dtb 
 done
 mkdir -p "$work/sim/TERVANE/Programs"
 [ -f "$work/sim/TERVANE.dat" ] || cp "$root/data/flightgear/bikf-program.dat" "$work/sim/TERVANE.dat"
-"$sim/tervane-sim" flightgear-protocol "$work/data" >/dev/null
+# The protocol files: one per mapping, and the aircraft's own (data only when unmapped).
+"$sim/tervane-sim" flightgear-protocol "$work/data" --fg-aircraft "$aircraft" >/dev/null
 
 # A display: the one given, else a virtual one (fgfs aborts without a display).
 start_xvfb() {
@@ -70,10 +94,10 @@ start_fgfs() {
     exit 1
   fi
   # Under Xvfb fgfs trips over a D-Bus assertion unless warnings are not fatal.
-  DBUS_FATAL_WARNINGS=0 "$fgfs" --data="$work/data" --aircraft=c172p "${position[@]}" \
+  DBUS_FATAL_WARNINGS=0 "$fgfs" --data="$work/data" --aircraft="$aircraft" "${position[@]}" \
     --disable-sound --disable-terrasync --disable-real-weather-fetch \
-    --generic=socket,out,18,127.0.0.1,"$listen_port",udp,tervane-c172p \
-    --generic=socket,in,18,127.0.0.1,"$send_port",udp,tervane-c172p \
+    --generic=socket,out,18,127.0.0.1,"$listen_port",udp,tervane-"$aircraft" \
+    --generic=socket,in,18,127.0.0.1,"$send_port",udp,tervane-"$aircraft" \
     --telnet="$property_port" \
     "$@" >"$work/logs/fgfs.log" 2>&1 &
   pids+=($!)
@@ -89,9 +113,16 @@ headless_options=(--geometry=160x120 --prop:/sim/rendering/draw-mask/terrain=fal
 
 case "$mode" in
   fly)
-    scenario=${1:-$root/data/flightgear/bikf-panel.json}
+    scenario=${panel:-$root/data/flightgear/bikf-panel.json}
     # Extra fgfs options from the environment, e.g. TERVANE_FG_OPTIONS=--timeofday=noon.
     read -r -a extra <<<"${TERVANE_FG_OPTIONS:-}"
+    plan_options=()
+    if [ -n "$plan" ]; then
+      # The same route in FlightGear's route manager, written by the plan library.
+      "$sim/tervane-plan" convert "$plan" "$work/plan.fgfp"
+      extra+=(--flight-plan="$work/plan.fgfp")
+      plan_options=(--plan "$plan")
+    fi
     if [ -z "${DISPLAY:-}" ]; then
       start_xvfb
       # fgfs 2020.3 on Xvfb's software GL crashes drawing terrain and scenery
@@ -102,6 +133,7 @@ case "$mode" in
     start_fgfs "$scenario" --geometry=1024x768 "${extra[@]}"
     echo "flightgear: fgfs started (pid $fgfs_pid, log $work/logs/fgfs.log); the panel waits for its first packet"
     "$sim/tervane-sim" fly "$scenario" --gui --flightgear --sim-dir "$work/sim" \
+      --fg-aircraft "$aircraft" "${plan_options[@]}" \
       --fg-listen "$listen_port" --fg-send "$send_port" &
     panel_pid=$!
     pids+=($panel_pid)
@@ -116,15 +148,24 @@ case "$mode" in
     ;;
   check)
     scenario="$root/data/scenarios/flightgear-bikf.json"
+    # Another aircraft flies its own check scenario when there is one (the UFO's).
+    [ "$aircraft" != c172p ] && scenario="$root/data/scenarios/flightgear-$aircraft.json"
+    [ -f "$scenario" ] || { echo "flightgear-check: no check for $aircraft ($scenario)" >&2; exit 2; }
     start_xvfb
     export LP_NUM_THREADS=0
     : >"$work/logs/status.txt"
-    start_fgfs "$scenario" "${headless_options[@]}"
+    check_options=()
+    # The UFO moves by its throttle alone (about 194 kt at 0.05) and ignores --vc;
+    # a touch of aileron turns it, so the heading moves too.
+    [ "$aircraft" = ufo ] && check_options=(--prop:/controls/engines/engine[0]/throttle=0.05
+      --prop:/controls/flight/aileron=0.05)
+    start_fgfs "$scenario" "${headless_options[@]}" "${check_options[@]}"
     echo "flightgear-check: fgfs started (pid $fgfs_pid), rendering masked off"
     # fgfs sets /sim/speed-up back to 1 while it starts (--speed has no effect), so
     # the check sets it through fgfs's property server once simulated time runs,
     # after the c172p's engine start (a few seconds of its own timers) is over.
     (
+      [ "$aircraft" = c172p ] || exit 0  # the others' checks run at speed-up 1
       for _ in $(seq 240); do
         grep -q "FlightGear connected" "$work/logs/status.txt" 2>/dev/null && break
         sleep 0.5
@@ -147,18 +188,47 @@ case "$mode" in
         'mount -t tmpfs -o mode=1777,size=64m tervane-shm /dev/shm && exec "$@"' check)
     fi
     timeout 900 "${private_shm[@]}" "$sim/tervane-sim" run "$scenario" --flightgear --sim-dir "$work/sim" \
-      --fg-listen "$listen_port" --fg-send "$send_port" >"$out" 2> >(
+      --fg-aircraft "$aircraft" --fg-listen "$listen_port" --fg-send "$send_port" >"$out" 2> >(
       while IFS= read -r line; do
         awk -v now="$(date +%s.%N)" -v t0="$fgfs_started" -v line="$line" \
           'BEGIN { printf "%6.1f s  %s\n", now - t0, line }'
       done | tee "$work/logs/status.txt" >&2) &
     run_pid=$!
     pids+=($run_pid)
-    # fgfs's CPU and memory while the flight runs, sampled every 5 s.
+    # fgfs's CPU and memory while the flight runs, sampled every 5 s (50 ticks).
     : >"$work/logs/fgfs-usage.txt"
+    : >"$work/logs/tas.txt"
+    # The units' true airspeed (the bridge's status line, with its simulated time)
+    # beside FlightGear's own, asked for through the property server as soon as a
+    # status line appears: JSBSim's, or for other flight models the airspeed (the
+    # UFO's speed; it ignores the wind, and its check flies in still air). The
+    # answer comes a few simulated seconds after the line at speed-up 8; pairs more
+    # than 5 simulated seconds apart are not compared.
+    own=/fdm/jsbsim/velocities/vtrue-kts
+    [ "$aircraft" = c172p ] || own=/velocities/airspeed-kt
+    seen=0
+    tick=0
     while kill -0 "$run_pid" 2>/dev/null; do
-      ps -o %cpu=,rss= -p "$fgfs_pid" >>"$work/logs/fgfs-usage.txt" 2>/dev/null || true
-      sleep 5
+      if [ $((tick % 50)) -eq 0 ]; then
+        ps -o %cpu=,rss= -p "$fgfs_pid" >>"$work/logs/fgfs-usage.txt" 2>/dev/null || true
+      fi
+      tick=$((tick + 1))
+      lines=$(grep -c ' kt true' "$work/logs/status.txt" 2>/dev/null || true)
+      if [ "${lines:-0}" -gt "$seen" ]; then
+        seen=$lines
+        status_line=$(grep ' kt true' "$work/logs/status.txt" | tail -1)
+        bridge_tas=$(grep -o '[0-9.]* kt true' <<<"$status_line" | cut -d' ' -f1 || true)
+        bridge_time=$(grep -o 'sim time [0-9.]*' <<<"$status_line" | cut -d' ' -f3 || true)
+        # In a subshell: a refused connection must not end this script.
+        answer=$( (exec 4<>"/dev/tcp/127.0.0.1/$property_port" &&
+          printf 'get %s\r\nget /sim/time/elapsed-sec\r\n' "$own" >&4 && timeout 1 cat <&4) 2>/dev/null || true)
+        fg_tas=$(grep -o "$own = '[-0-9.e]*'" <<<"$answer" | grep -o "'.*'" | tr -d "'" || true)
+        fg_time=$(grep -o "elapsed-sec = '[-0-9.e]*'" <<<"$answer" | grep -o "'.*'" | tr -d "'" || true)
+        if [ -n "$bridge_tas" ] && [ -n "$fg_tas" ] && [ -n "$fg_time" ] && [ -n "$bridge_time" ]; then
+          echo "$bridge_tas $fg_tas $bridge_time $fg_time" >>"$work/logs/tas.txt"
+        fi
+      fi
+      sleep 0.1
     done
     status=0
     wait "$run_pid" || status=$?
@@ -174,6 +244,37 @@ case "$mode" in
     if [ "$status" -ne 0 ]; then
       echo "flightgear-check: FAILED: tervane-sim ended with status $status (see $out)" >&2
       exit 1
+    fi
+    # The true airspeed the units read against FlightGear's own, sampled while it flew.
+    tas_diff=$(awk 'NF == 4 { t = $3 - $4; if (t < -5 || t > 5) next
+                              d = $1 - $2; d = d < 0 ? -d : d; if (d > m) m = d; n++ }
+                    END { if (n) printf "%.1f", m }' "$work/logs/tas.txt")
+    tas_samples=$(awk 'NF == 4 { t = $3 - $4; if (t >= -5 && t <= 5) n++ } END { print n + 0 }' \
+      "$work/logs/tas.txt")
+    if [ -z "$tas_diff" ]; then
+      echo "flightgear-check: FAILED: no true airspeed to compare with FlightGear's" >&2
+      exit 1
+    fi
+    echo "flightgear-check: true airspeed within $tas_diff kt of FlightGear's own ($tas_samples samples)"
+    if awk -v d="$tas_diff" 'BEGIN { exit !(d > 2) }'; then
+      echo "flightgear-check: FAILED: true airspeed $tas_diff kt off FlightGear's" >&2
+      exit 1
+    fi
+    if [ "$aircraft" != c172p ]; then
+      # A data-only aircraft: lines applied, position and heading moving, coupling refused.
+      grep -q 'coupling unavailable on this aircraft: no autopilot mapping' "$work/logs/status.txt" || {
+        echo "flightgear-check: FAILED: coupling was not reported unavailable" >&2
+        exit 1
+      }
+      headings=$(grep -o 'heading [0-9]*,' "$work/logs/status.txt" | sort -u | wc -l)
+      applied=$(grep -o '^FlightGear: [0-9]* packets applied' "$out" | grep -o '[0-9]*' | head -1)
+      echo "flightgear-check: $applied packets applied; heading readings: $(grep -o 'heading [0-9]*,' "$work/logs/status.txt" | tr -d ',' | tr '\n' ' ')"
+      if [ "${applied:-0}" -lt 100 ] || [ "$headings" -lt 2 ]; then
+        echo "flightgear-check: FAILED: position and heading did not flow" >&2
+        exit 1
+      fi
+      echo "flightgear-check: passed"
+      exit 0
     fi
     # Every waypoint within 0.5 nm, and the unit arrived (its pause ended the run).
     if ! grep -q '^  arrived' "$out"; then
