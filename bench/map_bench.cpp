@@ -83,6 +83,18 @@ void BM_RedrawEurope(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawEurope)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The background alone (land, coastlines, borders, airports and navaids), cached.
+void BM_BackgroundEurope(benchmark::State& state) {
+  auto renderer = EuropeRenderer();
+  QImage image(kSize, QImage::Format_RGB32);
+  map::Projection projection = map::ProjectionFor(kEurope, kSize);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    renderer->DrawBackground(painter, projection, QRectF(image.rect()));
+  }
+}
+BENCHMARK(BM_BackgroundEurope)->Unit(benchmark::kMillisecond);
+
 // What a frame of the map window costs between background redraws.
 void BM_WindowFrame(benchmark::State& state) {
   auto renderer = EuropeRenderer();

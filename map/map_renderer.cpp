@@ -5,9 +5,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygonF>
+#include <QStaticText>
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <functional>
 
 #include "great_circle_arc.h"
 #include "map_style.h"
@@ -58,6 +59,10 @@ struct MapRenderer::Geometry {
   std::vector<LineRun> lines;
   std::vector<NavPoint> nav;
   std::vector<float> navXyz;
+  // Each airport's and navaid's ident laid out once, when first shown.
+  std::vector<QStaticText> navLabels;
+  // The symbols, drawn once: an image is far cheaper to paint than a curve.
+  QImage airportSprite, vorSprite, ndbSprite, waypointSprite, activeWaypointSprite;
 
   Span AddPoints(const std::vector<land::GeoPoint>& points) {
     Span s{uint32_t(xyz.size() / 3), uint32_t(points.size())};
@@ -106,13 +111,71 @@ struct MapRenderer::Cache {
   std::vector<Shown> nav;
 };
 
+// The program drawn in the projection's anchor frame (origin at 0, 0), kept while
+// the anchor, the zoom and the program stay the same: a pan or a followed aircraft
+// only moves it.
+struct MapRenderer::LegCache {
+  bool valid = false;
+  LatLon anchor{0, 0};
+  double nmPerPixel = 0;
+  std::vector<Waypoint> waypoints;
+  int activeLeg = -1;
+  std::vector<QPolygonF> legs, active;
+  struct Mark {
+    QPointF at;
+    bool active;
+    QStaticText label;
+  };
+  std::vector<Mark> marks;
+};
+
 Projection ProjectionFor(const MapView& view, QSize size) {
   return Projection(view.centre, view.nmPerPixel, QPointF(size.width() / 2.0, size.height() / 2.0));
 }
 
+namespace {
+
+// A symbol drawn once into an image of `size` pixels square, centred.
+QImage Sprite(int size, const std::function<void(QPainter&)>& draw) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.translate(size / 2.0, size / 2.0);
+  draw(painter);
+  return image;
+}
+
+QImage WaypointSprite(const QColor& fill) {
+  return Sprite(15, [&](QPainter& p) {
+    p.setPen(QPen(style::kWaypointOutline, 1.2));
+    p.setBrush(fill);
+    p.drawEllipse(QPointF(0, 0), style::kWaypointRadius, style::kWaypointRadius);
+  });
+}
+
+}  // namespace
+
 MapRenderer::MapRenderer(land::LandData land, std::vector<NavPoint> navPoints)
-    : geometry_(std::make_unique<Geometry>()), cache_(std::make_unique<Cache>()) {
+    : geometry_(std::make_unique<Geometry>()),
+      cache_(std::make_unique<Cache>()),
+      legCache_(std::make_unique<LegCache>()) {
   Geometry& g = *geometry_;
+  g.airportSprite = Sprite(11, [](QPainter& p) {
+    p.setPen(QPen(style::kAirport, 1.6));
+    p.drawEllipse(QPointF(0, 0), 3.5, 3.5);
+  });
+  g.vorSprite = Sprite(11, [](QPainter& p) {
+    p.setPen(QPen(style::kVor, 1.4));
+    p.drawRect(QRectF(-3, -3, 6, 6));
+  });
+  g.ndbSprite = Sprite(9, [](QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(style::kNdb);
+    p.drawEllipse(QPointF(0, 0), 2.5, 2.5);
+  });
+  g.waypointSprite = WaypointSprite(style::kWaypoint);
+  g.activeWaypointSprite = WaypointSprite(style::kActiveLeg);
   for (const land::Polygon& polygon : land.polygons) {
     std::vector<Span> spans;
     for (const land::Ring& ring : polygon.rings) {
@@ -130,6 +193,7 @@ MapRenderer::MapRenderer(land::LandData land, std::vector<NavPoint> navPoints)
     g.lines.push_back({s, line.kind, g.CapOf({s})});
   }
   g.nav = std::move(navPoints);
+  g.navLabels.resize(g.nav.size());
   for (const NavPoint& p : g.nav) {
     double x, y, z;
     UnitVector(p.position, &x, &y, &z);
@@ -253,28 +317,21 @@ void MapRenderer::DrawBackground(QPainter& painter, const Projection& projection
   QFont font = painter.font();
   font.setPixelSize(10);
   painter.setFont(font);
+  painter.setPen(style::kNavText);
+  Geometry& g = *geometry_;
   for (const Cache::Shown& s : c.nav) {
     const NavPoint& p = *s.point;
-    switch (p.kind) {
-      case NavKind::kAirport:
-        painter.setPen(QPen(style::kAirport, 1.6));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(s.at, 3.5, 3.5);
-        break;
-      case NavKind::kVor:
-        painter.setPen(QPen(style::kVor, 1.4));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(s.at.x() - 3, s.at.y() - 3, 6, 6));
-        break;
-      default:
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(style::kNdb);
-        painter.drawEllipse(s.at, 2.5, 2.5);
-        break;
-    }
+    const QImage& sprite = p.kind == NavKind::kAirport ? g.airportSprite
+                           : p.kind == NavKind::kVor   ? g.vorSprite
+                                                       : g.ndbSprite;
+    painter.drawImage(s.at - QPointF(sprite.width() / 2.0, sprite.height() / 2.0), sprite);
     if (labels && !p.ident.empty()) {
-      painter.setPen(style::kNavText);
-      painter.drawText(s.at + QPointF(5, -4), QString::fromLatin1(p.ident.c_str()));
+      QStaticText& label = g.navLabels[size_t(s.point - g.nav.data())];
+      if (label.text().isEmpty()) {
+        label.setText(QString::fromLatin1(p.ident.c_str()));
+        label.setPerformanceHint(QStaticText::AggressiveCaching);
+      }
+      painter.drawStaticText(s.at + QPointF(5, -14), label);
     }
   }
   painter.restore();
@@ -369,60 +426,134 @@ void DrawBanner(QPainter& painter, QRectF bounds, const QString& text) {
 
 }  // namespace
 
-void MapRenderer::DrawForeground(QPainter& painter, const Projection& projection, QRectF bounds,
-                                 const MapScene& scene) {
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, true);
+namespace {
+
+// The drawable runs of a sampled arc: the samples on the far side are left out.
+void AddArcRuns(const Projection& projection, const std::vector<LatLon>& samples,
+                std::vector<QPolygonF>* runs) {
+  QPolygonF run;
+  for (const LatLon& p : samples) {
+    if (!Drawable(projection, p)) {
+      if (run.size() >= 2) runs->push_back(run);
+      run.clear();
+      continue;
+    }
+    run.append(projection.ToPixel(p));
+  }
+  if (run.size() >= 2) runs->push_back(run);
+}
+
+bool SameWaypoints(const std::vector<Waypoint>& a, const std::vector<Waypoint>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].ident != b[i].ident || a[i].valid != b[i].valid ||
+        a[i].position.lat != b[i].position.lat || a[i].position.lon != b[i].position.lon)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+const MapRenderer::LegCache& MapRenderer::LegsFor(const Projection& projection,
+                                                  const MapScene& scene) {
+  LegCache& c = *legCache_;
   const size_t n = std::min(scene.waypoints.size(), size_t(kMaxLegs));
   int active = scene.activeLeg >= 0 && size_t(scene.activeLeg) < n ? scene.activeLeg : -1;
+  if (c.valid && c.anchor.lat == projection.Anchor().lat &&
+      c.anchor.lon == projection.Anchor().lon && c.nmPerPixel == projection.NmPerPixel() &&
+      c.activeLeg == active && SameWaypoints(c.waypoints, scene.waypoints))
+    return c;
+  c = LegCache{};
+  c.valid = true;
+  c.anchor = projection.Anchor();
+  c.nmPerPixel = projection.NmPerPixel();
+  c.waypoints = scene.waypoints;
+  c.activeLeg = active;
+  Projection frame(projection.Anchor(), projection.NmPerPixel(), QPointF(0, 0));
   auto valid = [&](size_t i) { return scene.waypoints[i].valid; };
-
-  // The legs: each from the waypoint before it; the active one on top, from the
-  // aircraft when it is the first leg.
-  painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(style::kLeg, style::kLegWidth, Qt::SolidLine, Qt::RoundCap));
-  for (size_t i = 1; i < n; ++i)
-    if (int(i) != active && valid(i - 1) && valid(i))
-      DrawArc(painter, projection,
-              LegSamples(projection, scene.waypoints[i - 1].position, scene.waypoints[i].position));
-  if (active >= 0 && valid(size_t(active))) {
-    painter.setPen(QPen(style::kActiveLeg, style::kActiveLegWidth, Qt::SolidLine, Qt::RoundCap));
-    const Waypoint& to = scene.waypoints[size_t(active)];
-    if (active > 0 && valid(size_t(active) - 1))
-      DrawArc(painter, projection,
-              LegSamples(projection, scene.waypoints[size_t(active) - 1].position, to.position));
-    else if (active == 0 && scene.hasAircraft)
-      DrawArc(painter, projection, LegSamples(projection, scene.aircraft, to.position));
+  // Each leg from the waypoint before it; the active one apart, to go on top.
+  for (size_t i = 1; i < n; ++i) {
+    if (!valid(i - 1) || !valid(i)) continue;
+    AddArcRuns(frame,
+               LegSamples(frame, scene.waypoints[i - 1].position, scene.waypoints[i].position),
+               int(i) == active ? &c.active : &c.legs);
   }
+  for (size_t i = 0; i < n; ++i) {
+    const Waypoint& w = scene.waypoints[i];
+    if (!w.valid || !Drawable(frame, w.position)) continue;
+    LegCache::Mark mark{frame.ToPixel(w.position), int(i) == active,
+                        QStaticText(QString::fromLatin1(w.ident.c_str()))};
+    mark.label.setPerformanceHint(QStaticText::AggressiveCaching);
+    c.marks.push_back(std::move(mark));
+  }
+  return c;
+}
 
-  // The track flown, fading with age.
+void MapRenderer::DrawForeground(QPainter& painter, const Projection& projection, QRectF bounds,
+                                 const MapScene& scene) {
+  const LegCache& legs = LegsFor(projection, scene);
+  const Geometry& g = *geometry_;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setBrush(Qt::NoBrush);
+
+  // The legs, then the active one on top (from the aircraft when it is the first).
+  painter.save();
+  painter.translate(projection.Origin());
+  painter.setPen(QPen(style::kLeg, style::kLegWidth, Qt::SolidLine, Qt::RoundCap));
+  for (const QPolygonF& run : legs.legs) painter.drawPolyline(run);
+  painter.setPen(QPen(style::kActiveLeg, style::kActiveLegWidth, Qt::SolidLine, Qt::RoundCap));
+  for (const QPolygonF& run : legs.active) painter.drawPolyline(run);
+  painter.restore();
+  if (legs.activeLeg == 0 && scene.hasAircraft && scene.waypoints[0].valid)
+    DrawArc(painter, projection,
+            LegSamples(projection, scene.aircraft, scene.waypoints[0].position));
+
+  // The track flown, fading with age: runs of segments of one shade are drawn as
+  // one line each.
+  constexpr int kShades = 12;
+  QPolygonF run;
+  int runShade = -1;
+  auto flushTrail = [&] {
+    if (run.size() >= 2) {
+      QColor colour = style::kAircraft;
+      colour.setAlphaF(float(0.15 + 0.75 * (runShade + 1) / kShades));
+      painter.setPen(QPen(colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      painter.drawPolyline(run);
+    }
+    run.clear();
+  };
   for (size_t i = 1; i < scene.trail.size(); ++i) {
     const TrailPoint& a = scene.trail[i - 1];
     const TrailPoint& b = scene.trail[i];
     double fresh = 1.0 - std::clamp(b.ageSeconds / kTrailSeconds, 0.0, 1.0);
-    if (fresh <= 0 || !Drawable(projection, a.position) || !Drawable(projection, b.position))
+    if (fresh <= 0 || !Drawable(projection, a.position) || !Drawable(projection, b.position)) {
+      flushTrail();
       continue;
-    QColor colour = style::kAircraft;
-    colour.setAlphaF(float(0.15 + 0.75 * fresh));
-    painter.setPen(QPen(colour, 2.0, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(projection.ToPixel(a.position), projection.ToPixel(b.position));
+    }
+    int shade = std::min(kShades - 1, int(fresh * kShades));
+    if (shade != runShade) {
+      flushTrail();
+      runShade = shade;
+    }
+    if (run.isEmpty()) run.append(projection.ToPixel(a.position));
+    run.append(projection.ToPixel(b.position));
   }
+  flushTrail();
 
   // The waypoints and their idents.
   QFont font = painter.font();
   font.setPixelSize(12);
   font.setBold(true);
   painter.setFont(font);
-  for (size_t i = 0; i < n; ++i) {
-    const Waypoint& w = scene.waypoints[i];
-    if (!w.valid || !Drawable(projection, w.position)) continue;
-    QPointF at = projection.ToPixel(w.position);
-    if (!bounds.adjusted(-40, -40, 40, 40).contains(at)) continue;
-    painter.setPen(QPen(style::kWaypointOutline, 1.2));
-    painter.setBrush(int(i) == active ? style::kActiveLeg : style::kWaypoint);
-    painter.drawEllipse(at, style::kWaypointRadius, style::kWaypointRadius);
-    painter.setPen(int(i) == active ? style::kActiveLeg : style::kText);
-    painter.drawText(at + QPointF(8, -7), QString::fromLatin1(w.ident.c_str()));
+  QRectF near = bounds.adjusted(-40, -40, 40, 40);
+  for (const LegCache::Mark& mark : legs.marks) {
+    QPointF at = mark.at + projection.Origin();
+    if (!near.contains(at)) continue;
+    const QImage& sprite = mark.active ? g.activeWaypointSprite : g.waypointSprite;
+    painter.drawImage(at - QPointF(sprite.width() / 2.0, sprite.height() / 2.0), sprite);
+    painter.setPen(mark.active ? style::kActiveLeg : style::kText);
+    painter.drawStaticText(at + QPointF(8, -20), mark.label);
   }
 
   if (scene.hasAircraft && Drawable(projection, scene.aircraft))

@@ -55,10 +55,13 @@ class MapRenderer {
  private:
   struct Geometry;
   struct Cache;
+  struct LegCache;
   const Cache& CacheFor(const Projection& projection, QRectF bounds);
+  const LegCache& LegsFor(const Projection& projection, const MapScene& scene);
 
   std::unique_ptr<Geometry> geometry_;
   std::unique_ptr<Cache> cache_;
+  std::unique_ptr<LegCache> legCache_;
 };
 
 }  // namespace map
