@@ -505,9 +505,11 @@ void MapRenderer::DrawForeground(QPainter& painter, const Projection& projection
   painter.setPen(QPen(style::kActiveLeg, style::kActiveLegWidth, Qt::SolidLine, Qt::RoundCap));
   for (const QPolygonF& run : legs.active) painter.drawPolyline(run);
   painter.restore();
-  if (legs.activeLeg == 0 && scene.hasAircraft && scene.waypoints[0].valid)
+  if (legs.activeLeg == 0 && scene.hasAircraft && scene.waypoints[0].valid) {
+    painter.setPen(QPen(style::kActiveLeg, style::kActiveLegWidth, Qt::SolidLine, Qt::RoundCap));
     DrawArc(painter, projection,
             LegSamples(projection, scene.aircraft, scene.waypoints[0].position));
+  }
 
   // The track flown, fading with age: runs of segments of one shade are drawn as
   // one line each.
