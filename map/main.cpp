@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
   if (!notes.empty()) std::fprintf(stderr, "tervane-map: %s", notes.c_str());
   panel.setWindowTitle("Tervane map");
   panel.resize(1024, 720);
-  panel.Map()->SetView({{50, 8}, 800.0 / 330});
+  panel.Map()->SetView({{50, 8}, 1.0});
   panel.show();
   QTimer stopWatch;
   QObject::connect(&stopWatch, &QTimer::timeout, [&] {

@@ -27,6 +27,6 @@ constexpr double kLegWidth = 2.5;
 constexpr double kActiveLegWidth = 4.0;
 constexpr double kAircraftSize = 26.0;          // nose to tail, pixels
 constexpr double kNavCell = 26.0;               // one airport or navaid per cell of this size
-constexpr double kLabelsBelowNmPerPixel = 3.0;  // idents of airports and navaids only when closer
+constexpr double kLabelsBelowNmPerPixel = 1.2;  // idents of airports and navaids only when closer
 
 }  // namespace map::style

@@ -31,7 +31,10 @@ QMainWindow* WrapWithMapPane(PanelWindow* panel, const std::string& simDir, bool
   pane->SetRunning(showMap);
   // Room for the map beside the panel and its controls.
   QSize hint = shell->sizeHint();
-  if (showMap) shell->resize(std::max(hint.width(), 1280), std::max(hint.height(), 760));
+  if (showMap) {
+    shell->resize(std::max(hint.width(), 1280), std::max(hint.height(), 760));
+    shell->resizeDocks({dock}, {560}, Qt::Horizontal);
+  }
   return shell;
 }
 
