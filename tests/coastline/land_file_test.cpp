@@ -122,10 +122,21 @@ TEST(LandFile, GeneratedNaturalEarthFileHasTheWorldsLand) {
     double lon, lat;
     bool land;
   } places[] = {
-      {"London", -0.12, 51.5, true},      {"Munich", 11.58, 48.14, true},
-      {"Reykjavik", -21.9, 64.13, true},  {"Sydney", 151.2, -33.87, true},
-      {"North Sea", 3.0, 56.0, false},    {"mid-Atlantic", -40.0, 40.0, false},
-      {"Caspian Sea", 50.5, 42.0, false}, {"Pacific", -150.0, 0.0, false},
+      {"London", -0.12, 51.5, true},
+      {"Munich", 11.58, 48.14, true},
+      {"Reykjavik", -21.9, 64.13, true},
+      {"Sydney", 151.2, -33.87, true},
+      {"North Sea", 3.0, 56.0, false},
+      {"mid-Atlantic", -40.0, 40.0, false},
+      {"Caspian Sea", 50.5, 42.0, false},
+      {"Pacific", -150.0, 0.0, false},
+      // North of Iceland and across the Bering Strait, where rings cross the
+      // antimeridian: a polygon taken as planar would cover these.
+      {"Greenland Sea", -15.0, 68.0, false},
+      {"Norwegian Sea", 2.0, 67.0, false},
+      {"Chukotka", 175.0, 66.5, true},
+      {"Bering Strait", -169.0, 65.8, false},
+      {"Antarctica", 30.0, -85.0, true},
   };
   for (const Place& p : places) EXPECT_EQ(OnLand(data, p.lon, p.lat), p.land) << p.name;
   bool borders = false;

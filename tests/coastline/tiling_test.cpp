@@ -47,6 +47,38 @@ TEST(Tiling, PiecesAddUpToTheLandAndEdgesStayShort) {
     EXPECT_EQ(OnLand(tiled, p.lon, p.lat), OnLand(data, p.lon, p.lat)) << p.lon << "," << p.lat;
 }
 
+// Natural Earth's far-east Russia and Antarctica cross the antimeridian: taken as
+// plain planar rings they would cover every longitude between their latitudes.
+TEST(Tiling, RingsAcrossTheAntimeridianOrAroundAPoleStayWhereTheyAre) {
+  land::LandData data;
+  // Across the antimeridian: 175E to 175W between 60N and 70N.
+  data.polygons.push_back({{{{175, 60}, {-175, 60}, {-175, 70}, {175, 70}}}});
+  // Around the south pole, down to 80S, with the edge along the pole's latitude
+  // left out as the source leaves it: the ring never comes back to its start.
+  std::vector<GeoPoint> south;
+  for (int lon = -180; lon <= 170; lon += 10) south.push_back({double(lon), -80});
+  data.polygons.push_back({{south}});
+  // A coastline that jumps from 180 to -180.
+  data.lines.push_back(
+      {land::LineKind::kCoastline, {{179, 65}, {179.9, 65.1}, {-180, 65.1}, {-179, 65}}});
+  land::LandData tiled = land::TileLand(data);
+  struct Place {
+    double lon, lat;
+    bool land;
+  } places[] = {{178, 65, true},  {-178, 65, true}, {0, 65, false},  {-22, 64.5, false},
+                {170, 65, false}, {0, -85, true},   {90, -89, true}, {0, -75, false}};
+  for (const Place& p : places)
+    EXPECT_EQ(OnLand(tiled, p.lon, p.lat), p.land) << p.lon << "," << p.lat;
+  for (const land::Polygon& p : tiled.polygons)
+    for (const land::Ring& r : p.rings)
+      for (const GeoPoint& q : r) ASSERT_LE(std::fabs(q.lon), 180.0);
+  // The jump breaks the coastline in two; no run crosses the map.
+  ASSERT_EQ(tiled.lines.size(), 2u);
+  for (const land::Line& l : tiled.lines)
+    for (size_t i = 1; i < l.points.size(); ++i)
+      EXPECT_LE(std::fabs(l.points[i].lon - l.points[i - 1].lon), land::kMaxEdgeDegrees + 1e-9);
+}
+
 TEST(Tiling, LongLinesAreSplitIntoJoinedRuns) {
   land::LandData data;
   std::vector<GeoPoint> points;

@@ -93,6 +93,42 @@ Bounds BoundsOf(const Ring& ring) {
   return b;
 }
 
+// A ring whose longitudes run on without the jump at the antimeridian: a step of
+// more than 180 degrees is taken the short way round, so that the ring may reach
+// beyond +-180. A ring around a pole (Antarctica) does not close that way: it is
+// closed over the pole instead.
+Ring UnwrapRing(const Ring& ring) {
+  Ring out;
+  out.reserve(ring.size() + 2);
+  double shift = 0;
+  for (size_t i = 0; i < ring.size(); ++i) {
+    if (i > 0) {
+      double step = ring[i].lon + shift - out.back().lon;
+      if (step > 180) shift -= 360;
+      if (step < -180) shift += 360;
+    }
+    out.push_back({ring[i].lon + shift, ring[i].lat});
+  }
+  double closing = ring.front().lon - out.back().lon;  // the step back to the first point
+  if (std::fabs(closing) > 180) {
+    double pole = 0;
+    for (const GeoPoint& p : ring) pole += p.lat;
+    pole = pole < 0 ? -90 : 90;
+    out.push_back({out.back().lon, pole});
+    out.push_back({out.front().lon, pole});
+  }
+  return out;
+}
+
+// Moves a ring by whole turns so that its first point lies within +-180.
+Ring ShiftedNear(const Ring& ring, double lon) {
+  double turns = std::round((ring.front().lon - lon) / 360.0);
+  if (turns == 0) return ring;
+  Ring out = ring;
+  for (GeoPoint& p : out) p.lon -= turns * 360.0;
+  return out;
+}
+
 }  // namespace
 
 Ring ClipRing(const Ring& ring, double west, double south, double east, double north) {
@@ -106,8 +142,16 @@ Ring ClipRing(const Ring& ring, double west, double south, double east, double n
 
 LandData TileLand(const LandData& data) {
   LandData out;
-  for (const Polygon& polygon : data.polygons) {
-    if (polygon.rings.empty() || polygon.rings[0].size() < 3) continue;
+  for (const Polygon& original : data.polygons) {
+    if (original.rings.empty() || original.rings[0].size() < 3) continue;
+    // Rings that cross the antimeridian are unwrapped; their pieces beyond +-180
+    // are moved back by a turn below.
+    Polygon polygon;
+    for (const Ring& ring : original.rings) {
+      Ring unwrapped = UnwrapRing(ring);
+      if (!polygon.rings.empty()) unwrapped = ShiftedNear(unwrapped, polygon.rings[0].front().lon);
+      polygon.rings.push_back(std::move(unwrapped));
+    }
     Bounds b = BoundsOf(polygon.rings[0]);
     int firstColumn = int(std::floor(b.west / kCellDegrees));
     int lastColumn = int(std::floor(b.east / kCellDegrees));
@@ -126,17 +170,34 @@ LandData TileLand(const LandData& data) {
           }
           piece.rings.push_back(SplitLongEdges(clipped, true));
         }
-        if (!piece.rings.empty()) out.polygons.push_back(std::move(piece));
+        if (piece.rings.empty()) continue;
+        double turns = std::floor((west + 180.0) / 360.0);  // cells beyond +-180
+        if (turns != 0)
+          for (Ring& r : piece.rings)
+            for (GeoPoint& p : r) p.lon -= turns * 360.0;
+        out.polygons.push_back(std::move(piece));
       }
     }
   }
   for (const Line& line : data.lines) {
     if (line.points.size() < 2) continue;
-    std::vector<GeoPoint> points = SplitLongEdges(line.points, false);
-    // Runs overlap by one point so that the line stays joined.
-    for (size_t start = 0; start + 1 < points.size(); start += kMaxLinePoints - 1) {
-      size_t end = std::min(points.size(), start + kMaxLinePoints);
-      out.lines.push_back({line.kind, {points.begin() + long(start), points.begin() + long(end)}});
+    // A line is broken where it jumps across the antimeridian (from one side of
+    // the map to the other); each part is split into runs that overlap by one
+    // point, so that the line stays joined.
+    size_t from = 0;
+    for (size_t i = 1; i <= line.points.size(); ++i) {
+      if (i < line.points.size() && std::fabs(line.points[i].lon - line.points[i - 1].lon) <= 180)
+        continue;
+      if (i - from >= 2) {
+        std::vector<GeoPoint> points = SplitLongEdges(
+            {line.points.begin() + long(from), line.points.begin() + long(i)}, false);
+        for (size_t start = 0; start + 1 < points.size(); start += kMaxLinePoints - 1) {
+          size_t end = std::min(points.size(), start + kMaxLinePoints);
+          out.lines.push_back(
+              {line.kind, {points.begin() + long(start), points.begin() + long(end)}});
+        }
+      }
+      from = i;
     }
   }
   return out;
