@@ -1,7 +1,7 @@
 // tervane-sim: the panel host as a program.
 //   tervane-sim run SCENARIO.json [--trace FILE] [--sim-dir DIR] [--snapshots DIR]
 //   tervane-sim demo [--sim-dir DIR] [--snapshots DIR]
-//   tervane-sim fly [PANEL.json] [--gui] [--scale S] [--sim-dir DIR]
+//   tervane-sim fly [PANEL.json] [--gui [--no-map]] [--scale S] [--sim-dir DIR]
 //   tervane-sim run|fly ... --plan FILE   (a flight plan loaded into TERVANE.dat first)
 //   tervane-sim run|fly ... --flightgear [--fg-aircraft NAME] [--fg-mappings DIR] [--fg-listen
 //   PORT]
@@ -24,6 +24,7 @@
 
 #include "bridge_run.h"
 #include "flight_summary.h"
+#include "gui/map_pane.h"
 #include "gui/panel_window.h"
 #include "host.h"
 #include "mapping_files.h"
@@ -129,7 +130,8 @@ static void LoadPlan(const std::string& planPath, const std::string& simDir) {
 
 // Loads the panel and shows it live until the window closes; then kills the gauges.
 static int FlyWindow(const std::string& panelFile, const std::string& simDir, double scale,
-                     QApplication& app, const host::flightgear::BridgeSettings* flightgear) {
+                     bool showMap, QApplication& app,
+                     const host::flightgear::BridgeSettings* flightgear) {
   host::Scenario scenario = host::LoadScenario(panelFile);
   host::Host panel(simDir);
   host::RunOptions options;
@@ -161,9 +163,11 @@ static int FlyWindow(const std::string& panelFile, const std::string& simDir, do
   // From here on the data button opens the data manager as real windows; the host
   // keeps the simulator still while the dialog's loop runs inside the click.
   ui_qt::Install();
-  host::PanelWindow window(panel, scale, bridge ? &external : nullptr);
-  window.SetInstructions(QString::fromStdString(scenario.description));
-  window.show();
+  // The panel window with the moving map docked beside it.
+  auto* window = new host::PanelWindow(panel, scale, bridge ? &external : nullptr);
+  window->SetInstructions(QString::fromStdString(scenario.description));
+  std::unique_ptr<QMainWindow> shell(host::WrapWithMapPane(window, simDir, showMap));
+  shell->show();
   QElapsedTimer shown;
   shown.start();
   QTimer stopWatch;
@@ -177,8 +181,8 @@ static int FlyWindow(const std::string& panelFile, const std::string& simDir, do
   StopGuard guard(&stopRequested, 10);
   int status = app.exec();
   double seconds = shown.elapsed() / 1000.0;
-  std::cout << "showed " << window.FramesShown() << " panel updates in " << seconds << " s ("
-            << (seconds > 0 ? window.FramesShown() / seconds : 0.0) << " per second)\n";
+  std::cout << "showed " << window->FramesShown() << " panel updates in " << seconds << " s ("
+            << (seconds > 0 ? window->FramesShown() / seconds : 0.0) << " per second)\n";
   if (bridge) std::cout << host::flightgear::CountsReport(*bridge) << "\n";
   ui_qt::Uninstall();
   panel.KillAll();
@@ -223,12 +227,15 @@ int main(int argc, char** argv) {
   std::string panelPath;
   bool gui = false;
   double scale = 1.0;
+  bool noMap = false;
   auto* fly = cli.add_subcommand(
       "fly", "Fly a panel (a scenario or panel layout file) live; --gui opens its window");
   fly->add_option("panel", panelPath, "Panel layout or scenario (default: Panels/default.json)");
   fly->add_flag("--gui", gui, "Open the panel window (needs a display)");
   fly->add_option("--scale", scale, "Window scale of the panel (default 1)")
       ->check(CLI::Range(0.25, 4.0));
+  fly->add_flag("--no-map", noMap,
+                "Start with the window's map pane hidden (View menu or F2 shows it)");
   fly->add_option("--sim-dir", simDir, "Simulator directory (default: the program's folder)");
   fly->add_option("--snapshots", snapshots, "Folder for snapshot PNGs (default: current folder)");
 
@@ -317,7 +324,7 @@ int main(int argc, char** argv) {
       std::string panelFile =
           panelPath.empty() ? simDir + "/Panels/default.json" : Absolute(panelPath);
       if (!gui) return RunScenarioFile(panelFile, simDir, snapshots, "", false, bridge);
-      return FlyWindow(panelFile, simDir, scale, app, bridge);
+      return FlyWindow(panelFile, simDir, scale, !noMap, app, bridge);
     }
     if (!tracePath.empty()) tracePath = Absolute(tracePath);
     return RunScenarioFile(Absolute(scenarioPath), simDir, snapshots, tracePath, quiet, bridge);

@@ -1,0 +1,89 @@
+// Sampling a leg's great circle (great_circle_arc.h): spherical linear
+// interpolation between the unit's vectors of the two ends.
+#include "great_circle_arc.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "wire/unit_geometry.h"
+
+namespace map {
+namespace {
+
+constexpr int kMaxSamples = 2048;
+
+GeoCoord CoordOfDegrees(double degrees, bool latitude) {
+  GeoCoord c{};
+  c.hemisphere = latitude ? (degrees < 0 ? 'S' : 'N') : (degrees < 0 ? 'W' : 'E');
+  double a = std::fabs(degrees);
+  c.degrees = int32_t(a);
+  c.decimalMinutes = (a - c.degrees) * 60.0;
+  c.minutes = int32_t(c.decimalMinutes);
+  c.seconds = int32_t((c.decimalMinutes - c.minutes) * 60.0);
+  return c;
+}
+
+LatLon LatLonOfVector(const GeoVector& v) {
+  double lat = std::atan2(v.z, std::hypot(v.x, v.y)) * 180.0 / M_PI;
+  double lon = std::atan2(v.y, v.x) * 180.0 / M_PI;
+  return {lat, lon};
+}
+
+}  // namespace
+
+double CoordDegrees(const GeoCoord& c) {
+  double d = c.degrees + c.decimalMinutes / 60.0;
+  return (c.hemisphere == 'S' || c.hemisphere == 'W') ? -d : d;
+}
+
+static bool ValidCoord(const GeoCoord& c, char positive, char negative, int limit) {
+  if (c.hemisphere != positive && c.hemisphere != negative) return false;
+  if (c.degrees < 0 || c.degrees > limit) return false;
+  if (!(c.decimalMinutes >= 0.0 && c.decimalMinutes < 60.0)) return false;
+  return c.degrees + c.decimalMinutes / 60.0 <= limit;
+}
+
+bool ValidLatitude(const GeoCoord& c) { return ValidCoord(c, 'N', 'S', 90); }
+bool ValidLongitude(const GeoCoord& c) { return ValidCoord(c, 'E', 'W', 180); }
+
+std::vector<LatLon> SampleGreatCircle(const GeoCoord& latA, const GeoCoord& lonA,
+                                      const GeoCoord& latW, const GeoCoord& lonW, double stepNm) {
+  GeoVector a = GeoToVector(GeoToRadians(lonA.hemisphere, lonA.degrees, lonA.decimalMinutes),
+                            GeoToRadians(latA.hemisphere, latA.degrees, latA.decimalMinutes));
+  GeoVector w = GeoToVector(GeoToRadians(lonW.hemisphere, lonW.degrees, lonW.decimalMinutes),
+                            GeoToRadians(latW.hemisphere, latW.degrees, latW.decimalMinutes));
+  double nm = GreatCircleBetween(latA, lonA, latW, lonW).km * kNmPerKm;
+  int parts = 1;
+  if (stepNm > 0 && nm > stepNm) parts = int(std::min(double(kMaxSamples), std::ceil(nm / stepNm)));
+
+  std::vector<LatLon> points;
+  points.reserve(size_t(parts) + 1);
+  points.push_back({CoordDegrees(latA), CoordDegrees(lonA)});
+  double ra = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+  double rw = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
+  double dot = (a.x * w.x + a.y * w.y + a.z * w.z) / (ra * rw);
+  double omega = std::acos(std::clamp(dot, -1.0, 1.0));
+  double sinOmega = std::sin(omega);
+  for (int k = 1; k < parts; ++k) {
+    double t = double(k) / parts;
+    GeoVector p;
+    if (sinOmega < 1e-9) {
+      // Coincident or opposite ends: a straight blend (opposite ends pass the centre
+      // only at its midpoint, which LatLonOfVector still places).
+      p = {a.x + t * (w.x - a.x), a.y + t * (w.y - a.y), a.z + t * (w.z - a.z)};
+    } else {
+      double fa = std::sin((1 - t) * omega) / sinOmega, fw = std::sin(t * omega) / sinOmega;
+      p = {fa * a.x + fw * w.x, fa * a.y + fw * w.y, fa * a.z + fw * w.z};
+    }
+    points.push_back(LatLonOfVector(p));
+  }
+  points.push_back({CoordDegrees(latW), CoordDegrees(lonW)});
+  return points;
+}
+
+std::vector<LatLon> SampleGreatCircle(LatLon a, LatLon w, double stepNm) {
+  return SampleGreatCircle(CoordOfDegrees(a.lat, true), CoordOfDegrees(a.lon, false),
+                           CoordOfDegrees(w.lat, true), CoordOfDegrees(w.lon, false), stepNm);
+}
+
+}  // namespace map
