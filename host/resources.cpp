@@ -173,14 +173,19 @@ QImage DecodeBmp8(std::string_view b, std::string* error) {
 
 bool ParseHints(std::string_view text, std::vector<AreaHint>* hints, std::string* error) {
   hints->clear();
-  std::vector<AreaHint> parsed;
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  QString decoded = utf8.decode(QByteArrayView(text.data(), qsizetype(text.size())));
-  auto fail = [&](size_t line, const std::string& why) {
-    if (error) *error = "hint line " + std::to_string(line) + ": " + why;
+  auto refuse = [&](const std::string& why) {
+    if (error) *error = why;
     return false;
   };
-  if (utf8.hasError()) return fail(0, "not UTF-8");
+  auto fail = [&](size_t line, const std::string& why) {
+    return refuse("hint line " + std::to_string(line) + ": " + why);
+  };
+  // Longer than the longest list of whole lines: refused before it is decoded.
+  if (text.size() > kMaxHints * (kMaxHintChars + 4 * 7 + 2)) return refuse("hint list too long");
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString decoded = utf8.decode(QByteArrayView(text.data(), qsizetype(text.size())));
+  if (utf8.hasError()) return refuse("hint list is not UTF-8");
+  std::vector<AreaHint> parsed;
   const QStringList lines = decoded.split(QLatin1Char('\n'));
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const size_t number = size_t(i) + 1;

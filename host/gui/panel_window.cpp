@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -75,9 +76,10 @@ void PanelView::mouseMoveEvent(QMouseEvent* event) {
   QPoint p = PanelPoint(event->position().toPoint());
   const MouseRect* under = host_.MouseRectAt(p.x(), p.y());
   setCursor(PanelCursor(under ? under->cursor : kCursorNone));
-  // What a click there does, where the module's art names it.
+  // What a click there does, where the module's art names it; shown as plain text
+  // whatever it holds (a module's bytes are not markup).
   const AreaHint* hint = under ? host_.HintAt(p.x(), p.y()) : nullptr;
-  setToolTip(hint ? QString::fromStdString(hint->text) : QString());
+  setToolTip(hint ? Qt::convertFromPlainText(QString::fromStdString(hint->text)) : QString());
 }
 
 static QDoubleSpinBox* Spin(double lo, double hi, double value, int decimals, const char* suffix) {

@@ -144,6 +144,7 @@ TEST(ResourcePack, HintListsAreReadWholeOrRefused) {
       {"text too long", "1 2 3 4 " + std::string(host::kMaxHintChars + 1, 'a'), "longer than"},
       {"not UTF-8", "1 2 3 4 \xE9t\xE9\n", "not UTF-8"},
       {"too many hints", many, "more than"},
+      {"too long to be whole lines", std::string(host::kMaxHints * 240, 'a'), "too long"},
       {"an empty line inside", "1 2 3 4 a\n\n1 2 3 4 b\n", "needs x, y"},
   };
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
+#include <QTextDocument>
 
 #include "gui/panel_cursors.h"
 #include "gui/panel_window.h"
@@ -55,7 +56,7 @@ TEST(PanelCursors, ThePointerTakesTheCursorAndHintOfTheRectangleUnderIt) {
   QWidget* view = window.View();
   QTest::mouseMove(view, QPoint(2 * 15, 2 * 15));  // the click button, scaled
   EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
-  EXPECT_EQ(view->toolTip(), "Counts the clicks");
+  EXPECT_EQ(view->toolTip(), Qt::convertFromPlainText("Counts the clicks"));
   QTest::mouseMove(view, QPoint(2 * 35, 2 * 15));  // between the buttons
   EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
   EXPECT_EQ(view->toolTip(), "");
