@@ -31,11 +31,6 @@ LatLon LatLonOfVector(const GeoVector& v) {
 
 }  // namespace
 
-double CoordDegrees(const GeoCoord& c) {
-  double d = c.degrees + c.decimalMinutes / 60.0;
-  return (c.hemisphere == 'S' || c.hemisphere == 'W') ? -d : d;
-}
-
 static bool ValidCoord(const GeoCoord& c, char positive, char negative, int limit) {
   if (c.hemisphere != positive && c.hemisphere != negative) return false;
   if (c.degrees < 0 || c.degrees > limit) return false;

@@ -9,11 +9,9 @@
 
 #include "projection.h"
 #include "wire/program_records.h"
+#include "wire/unit_geometry.h"  // CoordDegrees
 
 namespace map {
-
-// A coordinate's angle in degrees (negative south and west).
-double CoordDegrees(const GeoCoord& c);
 
 // True when a coordinate read from another process is one the map can place: the
 // right hemisphere letters and degrees and minutes within their ranges.

@@ -7,11 +7,6 @@
 
 namespace plan {
 
-double CoordDegrees(const GeoCoord& coord) {
-  double degrees = coord.degrees + coord.decimalMinutes / 60.0;
-  return coord.hemisphere == 'W' || coord.hemisphere == 'S' ? -degrees : degrees;
-}
-
 LegGeometry GreatCircle(const ProgramLeg& from, const ProgramLeg& to) {
   GreatCircleLeg leg = GreatCircleBetween(from.latitude, from.longitude, to.latitude, to.longitude);
   LegGeometry result;

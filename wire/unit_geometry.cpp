@@ -60,6 +60,11 @@ double GeoToRadians(char hemisphere, int32_t degrees, double decimalMinutes) {
   return angle;
 }
 
+double CoordDegrees(const GeoCoord& coord) {
+  double degrees = coord.degrees + coord.decimalMinutes / 60.0;
+  return coord.hemisphere == 'W' || coord.hemisphere == 'S' ? -degrees : degrees;
+}
+
 GeoVector GeoToVector(double lambda, double phi) {
   return {kEarthRadius * std::cos(phi) * std::cos(lambda),
           kEarthRadius * std::cos(phi) * std::sin(lambda), kEarthRadius * std::sin(phi)};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "wire/program_records.h"
+#include "wire/unit_geometry.h"  // CoordDegrees
 
 namespace plan {
 
@@ -18,8 +19,5 @@ LegGeometry GreatCircle(const ProgramLeg& from, const ProgramLeg& to);
 // `windKnots`; false when the aircraft makes no headway (the engine's wind warning).
 bool GroundSpeed(double courseDegrees, double tasKnots, double windFromDegrees, double windKnots,
                  double* groundSpeedKnots);
-
-// A coordinate as signed degrees (north and east positive).
-double CoordDegrees(const GeoCoord& coord);
 
 }  // namespace plan

@@ -25,6 +25,10 @@ struct GeoVector {
 // negative for 'W' and 'S' (any other letter gives a positive angle).
 double GeoToRadians(char hemisphere, int32_t degrees, double decimalMinutes);
 
+// Angle of a coordinate in degrees (degrees + decimalMinutes / 60), negative for 'W'
+// and 'S': the form maps and other programs' files take.
+double CoordDegrees(const GeoCoord& coord);
+
 // The point at longitude `lambda` and latitude `phi` (radians) on the sphere.
 GeoVector GeoToVector(double lambda, double phi);
 
