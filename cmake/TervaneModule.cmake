@@ -5,9 +5,12 @@
 # Builds a gauge module: an ELF shared object in the simulator's Gauges/ folder
 # (a Windows build makes a DLL instead: tervane_add_windows_gauge_module),
 # exporting only what its sources mark with TERVANE_MODULE_EXPORT, linked with
-# -Bsymbolic so that several modules in one process keep their own state. The
-# art set's bitmaps are drawn at build time and carried in the module's
-# ".tervane_rsrc" section.
+# -Bsymbolic so that several modules in one process keep their own state (the
+# version script gauge_module.map keeps every C++ name local). The art set's
+# bitmaps are drawn at build time and carried in the module's ".tervane_rsrc"
+# section.
+set(TERVANE_GAUGE_MODULE_MAP ${CMAKE_CURRENT_LIST_DIR}/gauge_module.map)
+
 function(tervane_add_gauge_module target)
   cmake_parse_arguments(M "" "GAUGE_FILE;ART;OUTPUT_DIR" "SOURCES;LIBRARIES;DEFINITIONS" ${ARGN})
   if(NOT M_OUTPUT_DIR)
@@ -33,7 +36,9 @@ function(tervane_add_gauge_module target)
     LIBRARY_OUTPUT_DIRECTORY ${M_OUTPUT_DIR}
     BUILD_RPATH "$ORIGIN/..;${TERVANE_SIM_DIR}"
     INSTALL_RPATH "$ORIGIN/..")
-  target_link_options(${target} PRIVATE -Wl,-Bsymbolic ${TERVANE_NO_UNDEFINED})
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic ${TERVANE_NO_UNDEFINED}
+    -Wl,--version-script=${TERVANE_GAUGE_MODULE_MAP})
+  set_target_properties(${target} PROPERTIES LINK_DEPENDS ${TERVANE_GAUGE_MODULE_MAP})
   target_link_libraries(${target} PRIVATE tervane_panel tervane_platform ${M_LIBRARIES})
   target_compile_definitions(${target} PRIVATE ${M_DEFINITIONS})
 endfunction()

@@ -238,7 +238,8 @@ static void KeepCoupling() {
 
 // The reload request: taken only when no reload is pending (BeginReload's steps
 // without its showName). True when it was taken; that call publishes nothing.
-static bool TakeReloadRequest() {
+// Models that take no requests never call this or TakeLegRequest.
+[[maybe_unused]] static bool TakeReloadRequest() {
   int32_t request;
   if (!ReadComWord(TERVANE_COM_AT(reloadRequest), &request) || request != 1 ||
       gps.reloadCountdown != 0)
@@ -254,7 +255,7 @@ static bool TakeReloadRequest() {
 
 // The leg request: the leg wanted, clamped to the program, and the coupling wanted.
 // The new leg is computed at the next cycle.
-static void TakeLegRequest() {
+[[maybe_unused]] static void TakeLegRequest() {
   int32_t request, leg, coupled;
   if (!ReadComWord(TERVANE_COM_AT(legRequest), &request) || request != 1) return;
   if (!ReadComWord(TERVANE_COM_AT(activeLeg), &leg) ||

@@ -4,17 +4,18 @@
 #
 #   cmake -DBUILD_DIR=<dir> -P refused_routine_tables.cmake
 
-# target suffix | the compiler's words for the fault (any quote marks)
+# target suffix | the compiler's words for the fault, GCC's or clang's (any quote marks)
 set(cases
-  "twice|redefinition of .*routine_table_entries::NextLeg"
-  "unlisted|LegText[^ ]* is not a member of [^ ]*routine_table_entries"
-  "misspelt|LegTxt[^ ]* is not a member of [^ ]*kit")
+  "twice|redefinition of .*NextLeg"
+  "unlisted|(LegText[^ ]* is not a member of|no member named .LegText. in namespace) [^ ]*routine_table_entries"
+  "misspelt|(LegTxt[^ ]* is not a member of|no member named .LegTxt. in namespace) [^ ]*kit")
 
 set(failures "")
 foreach(case IN LISTS cases)
-  string(REPLACE "|" ";" parts "${case}")
-  list(GET parts 0 name)
-  list(GET parts 1 expected)
+  string(FIND "${case}" "|" bar)
+  string(SUBSTRING "${case}" 0 ${bar} name)
+  math(EXPR bar "${bar} + 1")
+  string(SUBSTRING "${case}" ${bar} -1 expected)
   execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target refused_routine_table_${name}
     OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
   if(status EQUAL 0)

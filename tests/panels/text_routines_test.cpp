@@ -6,7 +6,16 @@
 
 #include "routine_fixture.h"
 
-#ifdef __SANITIZE_ADDRESS__
+// GCC names an AddressSanitizer build with a macro, clang with a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define ALLOCATION_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ALLOCATION_HOOKS 1
+#endif
+#endif
+
+#ifdef ALLOCATION_HOOKS
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
                                                                              size_t),
                                                          void (*free_hook)(const volatile void*));
@@ -16,6 +25,7 @@ namespace {
 
 using TextTest = RoutineTest;
 
+#ifdef ALLOCATION_HOOKS
 // Counts the heap allocations made while `counting` is set (sanitizer builds).
 volatile bool counting = false;
 volatile int allocations = 0;
@@ -23,6 +33,7 @@ void CountAllocation(const volatile void*, size_t) {
   if (counting) allocations = allocations + 1;
 }
 void IgnoreFree(const volatile void*) {}
+#endif
 
 TEST_F(TextTest, LegAndIdentLines) {
   struct Case {
@@ -198,7 +209,7 @@ TEST_F(TextTest, PowerFailureEmptiesEveryFieldAndConvertsNothing) {
 // The host runs the text routines on every update: they format into its buffers
 // and never touch the heap, whatever they show.
 TEST_F(TextTest, TextRoutinesAllocateNothing) {
-#ifndef __SANITIZE_ADDRESS__
+#ifndef ALLOCATION_HOOKS
   GTEST_SKIP() << "needs the sanitizer's allocation hooks";
 #else
   static const bool installed =

@@ -41,9 +41,9 @@ TEST(TextCodecTest, WhatHasNoByteBecomesAQuestionMark) {
     const char* cp1252;
   };
   for (const Malformed& m :
-       {Malformed{"<\xC0\x80>", "<??>"}, Malformed{"<\xC1\x81>", "<??>"},
-        Malformed{"<\xE0\x81\x81>", "<???>"}, Malformed{"<\xF0\x80\x81\x81>", "<????>"},
-        Malformed{"<\xED\xA0\x80>", "<???>"}, Malformed{"<\xF4\x90\x80\x80>", "<????>"}})
+       {Malformed{"[\xC0\x80]", "[??]"}, Malformed{"[\xC1\x81]", "[??]"},
+        Malformed{"[\xE0\x81\x81]", "[???]"}, Malformed{"[\xF0\x80\x81\x81]", "[????]"},
+        Malformed{"[\xED\xA0\x80]", "[???]"}, Malformed{"[\xF4\x90\x80\x80]", "[????]"}})
     EXPECT_EQ(sys::Utf8ToCp1252(m.utf8), m.cp1252) << m.cp1252;
   // Bytes Windows-1252 leaves unused still give valid UTF-8.
   EXPECT_EQ(sys::Cp1252ToUtf8("\x81"), "\xEF\xBF\xBD");
