@@ -12,6 +12,8 @@
 #include <set>
 #include <string>
 
+#include "sys/profile_file.h"
+
 namespace sys {
 
 // ---- 1. lines ----
@@ -120,6 +122,14 @@ static std::string_view ShownValue(std::string_view value) {
 
 static std::string Cut(std::string_view text, size_t maxChars) {
   return std::string(text.substr(0, maxChars));
+}
+
+std::string ReadProfileString(const std::string& path, const std::string& section,
+                              const std::string& key, const std::string& fallback,
+                              size_t maxChars) {
+  std::string text;
+  if (ReadWholeFile(path, &text) != FileRead::kRead) text.clear();
+  return FindProfileString(text, section, key, fallback, maxChars);
 }
 
 std::string FindProfileString(std::string_view text, const std::string& section,

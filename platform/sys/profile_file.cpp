@@ -1,6 +1,8 @@
 // Profile files on POSIX: a whole file read within bounds, and a write that
 // replaces the file through a temporary file in the same folder. The text itself
 // is parsed and edited by profile.cpp.
+#include "sys/profile_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,9 +17,7 @@
 
 namespace sys {
 
-enum class FileRead { kRead, kMissing, kFailed };
-
-static FileRead ReadWholeFile(const std::string& path, std::string* text) {
+FileRead ReadWholeFile(const std::string& path, std::string* text) {
   text->clear();
   // A directory, a FIFO or a device is not a profile (and opening one must not
   // wait), and neither is anything larger than any profile could be.
@@ -45,14 +45,6 @@ static FileRead ReadWholeFile(const std::string& path, std::string* text) {
   }
   close(fd);
   return FileRead::kRead;
-}
-
-std::string ReadProfileString(const std::string& path, const std::string& section,
-                              const std::string& key, const std::string& fallback,
-                              size_t maxChars) {
-  std::string text;
-  if (ReadWholeFile(path, &text) != FileRead::kRead) text.clear();
-  return FindProfileString(text, section, key, fallback, maxChars);
 }
 
 static bool WriteAll(int fd, const std::string& text) {

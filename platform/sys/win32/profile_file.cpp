@@ -2,6 +2,8 @@
 // replaces the file through a temporary file in the same folder (MoveFileEx with
 // replacement, after the data is flushed). The text itself is parsed and edited by
 // profile.cpp.
+#include "sys/profile_file.h"
+
 #include <io.h>
 
 #include <algorithm>
@@ -15,9 +17,7 @@
 
 namespace sys {
 
-enum class FileRead { kRead, kMissing, kFailed };
-
-static FileRead ReadWholeFile(const std::string& path, std::string* text) {
+FileRead ReadWholeFile(const std::string& path, std::string* text) {
   text->clear();
   int fd = OpenRegularFileForReading(path.c_str());
   if (fd < 0) return errno == ENOENT ? FileRead::kMissing : FileRead::kFailed;
@@ -42,14 +42,6 @@ static FileRead ReadWholeFile(const std::string& path, std::string* text) {
   }
   _close(fd);
   return FileRead::kRead;
-}
-
-std::string ReadProfileString(const std::string& path, const std::string& section,
-                              const std::string& key, const std::string& fallback,
-                              size_t maxChars) {
-  std::string text;
-  if (ReadWholeFile(path, &text) != FileRead::kRead) text.clear();
-  return FindProfileString(text, section, key, fallback, maxChars);
 }
 
 bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
