@@ -5,7 +5,8 @@
 # artwork and the navigation databases come from tools of a native build
 # (TERVANE_NATIVE_TOOLS), since they run at build time on this machine.
 #
-# i686 (win32) gives the modules the simulator loads; x86_64 (win64) gives the same
+# i686 (win32) gives the modules the simulator loads, the data manager TervData.dll
+# and IpcProbe.exe; x86_64 (win64) gives the same
 # modules, the services layer's tests and a smoke host that run under wine64, which
 # is the only Windows this kind of machine can run.
 enable_language(RC)
@@ -55,4 +56,6 @@ add_subdirectory(engine)
 add_subdirectory(instruments)
 add_subdirectory(panels)
 add_subdirectory(data)
+add_subdirectory(datamgr)
+add_subdirectory(ipcprobe)
 add_subdirectory(win32)

@@ -7,6 +7,9 @@
 //       load SIM_DIR/Gauges/GAUGE (and COMPANION, a gauge that reads GAUGE by name,
 //       such as the second display beside the Concorde unit) and run them
 //   tervane-win-smoke read                           (the second process) print the areas
+//   tervane-win-smoke probe SIM_DIR GAUGE PROBE_EXE
+//       load and run GAUGE as `run` does, then drive IpcProbe (PROBE_EXE) against
+//       its areas (probe_check.h)
 //
 // The run prints what it saw and exits 0 only when every bitmap the module's
 // elements name is one of its resources, the module published its program in both areas, the second
@@ -21,6 +24,7 @@
 #include "module_resources.h"
 #include "panel/panel_services.h"
 #include "panel/sim_tokens.h"
+#include "probe_check.h"
 #include "run_self.h"
 #include "sys/library.h"
 #include "sys/paths.h"
@@ -273,15 +277,40 @@ int RunCommand(const char* simDir, const char* gauge, int updates, const char* c
   return ok ? 0 : 1;
 }
 
+int ProbeCommand(const char* simDir, const char* gauge, const char* probeExe) {
+  if (!sys::SetCurrentDirectory(simDir)) {
+    std::printf("probe: no simulator folder %s\n", simDir);
+    return 1;
+  }
+  sys::AddLibraryFolder((std::string(simDir) + "/Gauges").c_str());
+  sys::Library* library = nullptr;
+  GaugeHeader* header = LoadGauge(gauge, &library);
+  if (!header) return 1;
+  StartGauge(header);
+  for (; updatesRun < 50; ++updatesRun) UpdateGauge(header);
+  AreaReading own = ReadAreas();
+  bool published = own.read && own.com.activeLeg >= 0 && own.com.activeLeg < own.com.legCount &&
+                   own.com.legCount <= kMaxLegs;
+  std::printf("probe: %s published %d legs, active leg %d\n", gauge, own.com.legCount,
+              own.com.activeLeg);
+  bool ok = published && CheckIpcProbe(probeExe, Ident(own.pgr.legs[own.com.activeLeg]));
+  if (header->GaugeKill) header->GaugeKill();
+  sys::FreeLibraryByHandle(library);
+  std::printf("%s\n", ok ? "IpcProbe run passed" : "IpcProbe run FAILED");
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], "probe") == 0)
+    return ProbeCommand(argv[2], argv[3], argv[4]);
   if (argc == 2 && std::strcmp(argv[1], "read") == 0) return ReadCommand();
   if (argc >= 4 && argc <= 6 && std::strcmp(argv[1], "run") == 0)
     return RunCommand(argv[2], argv[3], argc >= 5 ? std::atoi(argv[4]) : 50,
                       argc == 6 ? argv[5] : nullptr);
   std::fprintf(stderr,
                "usage: tervane-win-smoke run SIM_DIR GAUGE [UPDATES [COMPANION]] | "
-               "tervane-win-smoke read\n");
+               "tervane-win-smoke probe SIM_DIR GAUGE PROBE_EXE | tervane-win-smoke read\n");
   return 2;
 }
