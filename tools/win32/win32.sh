@@ -58,13 +58,15 @@ inspect_dialog_programs() {
     if ! "$objdump" -f "$file" | grep -q 'file format pei-i386'; then
       echo "  FAIL: $name is not a 32-bit PE file"; failed=1
     fi
-    kind=$("$objdump" -f "$file" | grep -c 'DYNAMIC' || true)
+    # The PE characteristics list "DLL" for a library.
+    kind=$("$objdump" -p "$file" | sed -n '/^Characteristics/,/^$/p' | grep -c '^[[:space:]]*DLL$' || true)
     if [ "$name" = TervData.dll ]; then
       [ "$kind" -gt 0 ] || { echo "  FAIL: $name is not a DLL"; failed=1; }
       [ "$exports" = OpenMainDialog ] ||
         { echo "  FAIL: $name exports [$exports], the data manager exports [OpenMainDialog]"; failed=1; }
-    elif [ -n "$exports" ]; then
-      echo "  FAIL: $name exports [$exports]; a program exports nothing"; failed=1
+    else
+      [ "$kind" -eq 0 ] || { echo "  FAIL: $name is a DLL, not a program"; failed=1; }
+      [ -z "$exports" ] || { echo "  FAIL: $name exports [$exports]; a program exports nothing"; failed=1; }
     fi
     for dll in $imports; do
       case " ${system_dlls^^} " in  # the linker spells some names in capitals
