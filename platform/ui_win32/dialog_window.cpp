@@ -93,6 +93,7 @@ DialogWindow* DialogWindow::Create(ui::Dialog* dialog, HWND owner) {
 }
 
 DialogWindow::~DialogWindow() {
+  ready_ = false;  // what the controls report as they go is no user's action
   if (hwnd_) DestroyWindow(hwnd_);
   for (HICON icon : icons_)
     if (icon) DestroyIcon(icon);
