@@ -192,8 +192,8 @@ case "$mode" in
     done
     # The data manager's dialog through the Win32 backend, and IpcProbe against V1.
     sim="$root/build/win64/sim"
-    echo "== the data manager's main dialog under wine64"
-    if wine_run "$root/build/win64/tools/tervane-win-datamgr.exe" "Z:$sim"; then
+    echo "== the data manager's main dialog from TERVANE-V1.gau's data button under wine64"
+    if wine_run "$root/build/win64/tools/tervane-win-smoke.exe" datamgr "Z:$sim"; then
       passed_cases=$((passed_cases + 1))
     else
       failed=1 failed_cases=$((failed_cases + 1))
@@ -220,7 +220,7 @@ case "$mode" in
     unmanaged_windows
     ready="$root/build/win64/screenshot.ready" done_file="$root/build/win64/screenshot.done"
     rm -f "$ready" "$done_file"
-    wine_run "$root/build/win64/tools/tervane-win-datamgr.exe" "Z:$root/build/win64/sim" \
+    wine_run "$root/build/win64/tools/tervane-win-smoke.exe" datamgr "Z:$root/build/win64/sim" \
       "Z:$ready" "Z:$done_file" &
     driver=$!
     for _ in $(seq 600); do

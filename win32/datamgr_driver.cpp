@@ -1,31 +1,17 @@
-// tervane-win-datamgr: drives the data manager's main dialog through the Win32
-// dialog backend, as the simulator's GPS units open it: TervData.dll is loaded by
-// name from the simulator folder and its OpenMainDialog runs on this thread, while
-// a second thread finds the dialog window and works it with messages.
-//
-//   tervane-win-datamgr SIM_DIR [READY_FILE DONE_FILE]
-//
-// The second thread checks that the controls were made from the template (texts,
-// places in dialog units), that the leg list shows the columns and the legs of the
-// GPS memory file TERVANE.dat, clicks "Airports" and a database button and checks
-// the database list filled, then clicks OK. With READY_FILE and DONE_FILE it
-// creates the first once the dialog shows the airports and waits (at most a
-// minute) for the second before OK, so a screenshot can be taken. Exits 0 when
-// every check passed.
+// The data manager's main dialog worked with messages from a second thread while
+// the first runs it (see datamgr_driver.h).
+#include "datamgr_driver.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 
-#include "sys/library.h"
 #include "sys/paths.h"
 #include "sys/text_codec.h"
 #include "window_driver.h"
 #include "wire/program_file.h"
 
 namespace {
-
-using namespace win_driver;
 
 // Control ids of the data manager's "MainDialog".
 enum : int {
@@ -81,10 +67,15 @@ void WaitForFile(const std::string& path, int timeoutMs) {
   }
 }
 
-void DriveDialog(const std::string& simDir, const char* readyFile, const char* doneFile) {
+}  // namespace
+
+bool DriveDataManagerDialog(const std::string& simDir, const char* readyFile,
+                            const char* doneFile) {
+  using namespace win_driver;
+  failures = 0;
   HWND dialog = WaitForDialog(GetCurrentProcessId(), kTitle, 20000);
   Expect(dialog != nullptr, "the main dialog's window appeared");
-  if (!dialog) return;
+  if (!dialog) return false;
   Expect(ControlText(dialog, kOkButton) == "OK", "the OK button reads \"OK\"");
   Expect(ControlText(dialog, kLoadProgramButton) == "Load Program",
          "the Load Program button reads \"Load Program\"");
@@ -136,39 +127,5 @@ void DriveDialog(const std::string& simDir, const char* readyFile, const char* d
     WaitForFile(doneFile, 60000);
   }
   Expect(Click(dialog, kOkButton), "OK was clicked");
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 2 && argc != 4) {
-    std::fprintf(stderr, "usage: tervane-win-datamgr SIM_DIR [READY_FILE DONE_FILE]\n");
-    return 2;
-  }
-  std::string simDir = argv[1];
-  // The simulator's current folder is its own: the data manager opens its files
-  // from there, and the unit loads TervData.dll by name as here.
-  if (!sys::SetCurrentDirectory(simDir.c_str())) {
-    std::printf("datamgr: no simulator folder %s\n", simDir.c_str());
-    return 1;
-  }
-  sys::Library* library = sys::LoadLibraryByName("TervData.dll");
-  if (!library) {
-    std::printf("datamgr: TervData.dll cannot be loaded: %s\n", sys::LastLibraryError().c_str());
-    return 1;
-  }
-  std::printf("datamgr: loaded %s\n", sys::LibraryPath(library));
-  using OpenMainDialogRoutine = int32_t (*)();
-  auto open =
-      reinterpret_cast<OpenMainDialogRoutine>(sys::LibrarySymbol(library, "OpenMainDialog"));
-  Expect(open != nullptr, "TervData.dll exports OpenMainDialog");
-  if (!open) return 1;
-  std::thread driver(DriveDialog, simDir, argc == 4 ? argv[2] : nullptr,
-                     argc == 4 ? argv[3] : nullptr);
-  int32_t opened = open();
-  driver.join();
-  Expect(opened == 1, "OpenMainDialog returned 1 after OK");
-  sys::FreeLibraryByHandle(library);
-  std::printf("%s\n", failures == 0 ? "data manager check passed" : "data manager check FAILED");
-  return failures == 0 ? 0 : 1;
+  return failures == 0;
 }
