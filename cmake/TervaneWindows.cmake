@@ -29,13 +29,14 @@ set(TERVANE_SIM_DIR ${CMAKE_BINARY_DIR}/sim)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${TERVANE_SIM_DIR})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${TERVANE_SIM_DIR})
 
-# The native build's tervane-art (bitmaps as resource scripts) and tervane-dtb
-# (the airports databases), under the target names the module and data folders use.
+# The native build's tervane-art (bitmaps as resource scripts), tervane-dtb (the
+# airports databases) and tervane-readme (readme.txt, which the data manager's
+# messages point to), under the target names the module and data folders use.
 set(TERVANE_NATIVE_TOOLS "" CACHE PATH
-  "folder holding tervane-art and tervane-dtb of a native build (build/release/tools)")
-foreach(tool tervane-art tervane-dtb)
+  "folder holding tervane-art, tervane-dtb and tervane-readme of a native build (build/release/tools)")
+foreach(tool tervane-art tervane-dtb tervane-readme)
   if(NOT EXISTS ${TERVANE_NATIVE_TOOLS}/${tool})
-    message(FATAL_ERROR "A Windows build draws its art and databases with the native ${tool}: "
+    message(FATAL_ERROR "A Windows build makes its art, databases and readme.txt with the native ${tool}: "
                         "build it first (cmake --build build/release --target ${tool}) and "
                         "configure with -DTERVANE_NATIVE_TOOLS=<that build>/tools "
                         "(./tervane win32 does both)")

@@ -21,3 +21,12 @@ target_link_libraries(TervData PRIVATE tervdata_records tervane_wire tervane_ui_
 target_link_options(TervData PRIVATE ${TERVANE_WINDOWS_STATIC_RUNTIME})
 set_target_properties(TervData PROPERTIES PREFIX "" SUFFIX ".dll"
   LIBRARY_OUTPUT_DIRECTORY ${TERVANE_SIM_DIR})
+
+# readme.txt beside it, which the data manager's program-file messages point to
+# (the reader's error numbers), written by the native tervane-readme.
+add_custom_command(OUTPUT ${TERVANE_SIM_DIR}/readme.txt
+  COMMAND tervane-readme ${TERVANE_SIM_DIR}/readme.txt
+  DEPENDS tervane-readme
+  COMMENT "Writing readme.txt (program file error numbers) into the simulator's folder"
+  VERBATIM)
+add_custom_target(sim_readme ALL DEPENDS ${TERVANE_SIM_DIR}/readme.txt)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows builds of Tervane, called by ./tervane once the MinGW toolchains,
-# wine64 and a native build's tervane-art and tervane-dtb are there.
+# wine64 and a native build's tervane-art, tervane-dtb and tervane-readme are there.
 #
 #   win32.sh build TOOLS     the i686 modules in build/win32/sim (the simulator's folders),
 #                            then their sizes, exports and imports
@@ -11,7 +11,7 @@
 #                            the data manager's dialog under wine64 (x86_64 build) on a
 #                            private Xvfb, showing the European airports, saved as OUT.png
 #
-# TOOLS is the folder of the native tervane-art and tervane-dtb.
+# TOOLS is the folder of the native tervane-art, tervane-dtb and tervane-readme.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 mode=$1
