@@ -5,7 +5,8 @@
 # artwork and the navigation databases come from tools of a native build
 # (TERVANE_NATIVE_TOOLS), since they run at build time on this machine.
 #
-# i686 (win32) gives the modules the simulator loads; x86_64 (win64) gives the same
+# i686 (win32) gives the modules the simulator loads, the data manager TervData.dll
+# and IpcProbe.exe; x86_64 (win64) gives the same
 # modules, the services layer's tests and a smoke host that run under wine64, which
 # is the only Windows this kind of machine can run.
 enable_language(RC)
@@ -28,13 +29,14 @@ set(TERVANE_SIM_DIR ${CMAKE_BINARY_DIR}/sim)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${TERVANE_SIM_DIR})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${TERVANE_SIM_DIR})
 
-# The native build's tervane-art (bitmaps as resource scripts) and tervane-dtb
-# (the airports databases), under the target names the module and data folders use.
+# The native build's tervane-art (bitmaps as resource scripts), tervane-dtb (the
+# airports databases) and tervane-readme (readme.txt, which the data manager's
+# messages point to), under the target names the module and data folders use.
 set(TERVANE_NATIVE_TOOLS "" CACHE PATH
-  "folder holding tervane-art and tervane-dtb of a native build (build/release/tools)")
-foreach(tool tervane-art tervane-dtb)
+  "folder holding tervane-art, tervane-dtb and tervane-readme of a native build (build/release/tools)")
+foreach(tool tervane-art tervane-dtb tervane-readme)
   if(NOT EXISTS ${TERVANE_NATIVE_TOOLS}/${tool})
-    message(FATAL_ERROR "A Windows build draws its art and databases with the native ${tool}: "
+    message(FATAL_ERROR "A Windows build makes its art, databases and readme.txt with the native ${tool}: "
                         "build it first (cmake --build build/release --target ${tool}) and "
                         "configure with -DTERVANE_NATIVE_TOOLS=<that build>/tools "
                         "(./tervane win32 does both)")
@@ -55,4 +57,6 @@ add_subdirectory(engine)
 add_subdirectory(instruments)
 add_subdirectory(panels)
 add_subdirectory(data)
+add_subdirectory(datamgr)
+add_subdirectory(ipcprobe)
 add_subdirectory(win32)

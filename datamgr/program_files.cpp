@@ -8,33 +8,21 @@
 // programs (GPX, FlightGear routes, Little Navmap, X-Plane FMS, Garmin FPL, route
 // strings), chosen by the file's extension and converted by the plan library. A
 // conversion that fails shows its message and keeps the program as it was; what a
-// conversion could not carry over is shown after it.
+// conversion could not carry over is shown after it. Which formats a build
+// exchanges is plan_exchange.h's business.
 #include <string>
 
 #include "data_manager.h"
-#include "plan/plan.h"
+#include "plan_exchange.h"
 #include "sys/text_codec.h"
 #include "ui/list_view.h"
 #include "ui/message_box.h"
 #include "wire/program_file.h"
 
-static const ui::FileFilter kProgramFilters[] = {
-    {"GPS Program (*.prg)", "*.prg"},
-    {"GPX (*.gpx)", "*.gpx"},
-    {"FlightGear route (*.fgfp;*.xml)", "*.fgfp;*.xml"},
-    {"Little Navmap (*.lnmpln)", "*.lnmpln"},
-    {"X-Plane 11 FMS (*.fms)", "*.fms"},
-    {"Garmin FPL (*.fpl)", "*.fpl"},
-    {"Route string (*.txt;*.rte)", "*.txt;*.rte"},
-    {"All (*.*)", "*.*"},
-};
-constexpr int kProgramFilterCount = sizeof kProgramFilters / sizeof kProgramFilters[0];
-
 void SetUpFileDialog(ui::Dialog* dialog) {
   dm.fileDialog = ui::FileDialogSettings{};
   dm.fileDialog.owner = dialog;
-  dm.fileDialog.filters = kProgramFilters;
-  dm.fileDialog.filterCount = kProgramFilterCount;
+  dm.fileDialog.filters = ProgramFileFilters(&dm.fileDialog.filterCount);
   dm.fileDialog.filterIndex = 1;
   dm.fileDialog.defaultExtension = "prg";
 }
@@ -111,7 +99,7 @@ static void LoadPlanFile(ui::Dialog* dialog, plan::Format format) {
   plan::ReadOptions options;
   options.databaseFolder = dm.databaseFolder;
   plan::Plan loaded;
-  plan::Outcome outcome = plan::ReadPlanFile(dm.fileName, format, options, &loaded);
+  plan::Outcome outcome = ReadForeignPlan(dm.fileName, format, options, &loaded);
   if (!outcome.ok) {
     std::string text =
         "GPS program loading fail:\n\n" + outcome.error + "\n\nThe program is unchanged.";
@@ -180,7 +168,7 @@ void SaveProgram(ui::Dialog* dialog) {
   if (format != plan::Format::kProgram) {
     plan::Plan saved;
     saved.legs.assign(dm.legs, dm.legs + dm.legCount);
-    plan::Outcome outcome = plan::WritePlanFile(dm.fileName, format, saved);
+    plan::Outcome outcome = WriteForeignPlan(dm.fileName, format, saved);
     if (!outcome.ok) {
       std::string text = "GPS program saving fail:\n\n" + outcome.error +
                          "\n\nNothing was saved; the program is unchanged.";

@@ -7,6 +7,13 @@
 //       load SIM_DIR/Gauges/GAUGE (and COMPANION, a gauge that reads GAUGE by name,
 //       such as the second display beside the Concorde unit) and run them
 //   tervane-win-smoke read                           (the second process) print the areas
+//   tervane-win-smoke datamgr SIM_DIR [READY_FILE DONE_FILE]
+//       load and run TERVANE-V1.gau, press its data button (the unit loads
+//       TervData.dll by name and runs its dialog on this thread) and work the
+//       dialog from a second thread (datamgr_driver.h)
+//   tervane-win-smoke probe SIM_DIR GAUGE PROBE_EXE
+//       load and run GAUGE as `run` does, then drive IpcProbe (PROBE_EXE) against
+//       its areas (probe_check.h)
 //
 // The run prints what it saw and exits 0 only when every bitmap the module's
 // elements name is one of its resources, the module published its program in both areas, the second
@@ -16,11 +23,15 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "datamgr_driver.h"
 #include "module_resources.h"
 #include "panel/panel_services.h"
 #include "panel/sim_tokens.h"
+#include "panels/v124/v1_geometry.h"
+#include "probe_check.h"
 #include "run_self.h"
 #include "sys/library.h"
 #include "sys/paths.h"
@@ -71,7 +82,12 @@ int32_t RunTextRoutines(GaugeElement* head) {
   return 0;
 }
 int32_t NoMouseRects(MouseRect*, GaugeHeader*) { return 0; }
-int32_t InstallNoMouseRects(MouseRect*, GaugeHeader*, void*) { return 0; }
+// The mouse list the last gauge installed, for the run that presses its data button.
+MouseRect* installedMouseRects = nullptr;
+int32_t KeepMouseRects(MouseRect* list, GaugeHeader*, void*) {
+  installedMouseRects = list;
+  return 0;
+}
 int32_t IgnoreKeyEvent(uint32_t, uint32_t) { return 0; }
 int32_t BindAnyVariable(ModuleVar*) { return 1; }
 
@@ -91,7 +107,7 @@ PanelServices MakeServices() {
   services.GenerateElements = NoElementsWithArgument;
   services.PlotElements = NoElements;
   services.KillElements = NoElements;
-  services.InstallMouseRects = InstallNoMouseRects;
+  services.InstallMouseRects = KeepMouseRects;
   services.RegisterMouseRects = NoMouseRects;
   services.UnregisterMouseRects = NoMouseRects;
   services.SendKeyEvent = IgnoreKeyEvent;
@@ -273,15 +289,96 @@ int RunCommand(const char* simDir, const char* gauge, int updates, const char* c
   return ok ? 0 : 1;
 }
 
+// The V1 unit's data button, as its face places it; null when the unit did not
+// install it.
+MouseRect* V1DataButton() {
+  Box box{};
+  for (const ButtonGeometry& button : v1_geometry::kButtons)
+    if (button.role == kDataButton) box = button.box;
+  for (MouseRect* rect = installedMouseRects; rect && rect->kind != kMouseListEnd; ++rect) {
+    if (rect->kind == kMouseActive && rect->x == box.x && rect->y == box.y &&
+        rect->width == box.width && rect->height == box.height && rect->routine)
+      return rect;
+  }
+  return nullptr;
+}
+
+int DataManagerCommand(const char* simDir, const char* readyFile, const char* doneFile) {
+  if (!sys::SetCurrentDirectory(simDir)) {
+    std::printf("datamgr: no simulator folder %s\n", simDir);
+    return 1;
+  }
+  sys::AddLibraryFolder((std::string(simDir) + "/Gauges").c_str());
+  sys::Library* library = nullptr;
+  GaugeHeader* header = LoadGauge("TERVANE-V1.gau", &library);
+  if (!header) return 1;
+  StartGauge(header);
+  for (; updatesRun < 50; ++updatesRun) UpdateGauge(header);
+  MouseRect* dataButton = V1DataButton();
+  std::printf("datamgr: the unit's data button is %s\n", dataButton ? "installed" : "MISSING");
+  bool ok = dataButton != nullptr;
+  if (dataButton) {
+    // The unit runs the data manager's dialog inside the button's routine, on this
+    // thread, as the simulator runs it; the second thread works the dialog.
+    bool driven = false;
+    std::thread driver([&] { driven = DriveDataManagerDialog(simDir, readyFile, doneFile); });
+    int32_t pressed = dataButton->routine(0, 0);
+    driver.join();
+    // After the dialog the unit reloads its program from TERVANE.dat (armed by the
+    // button, read some updates later).
+    for (int i = 0; i < 50; ++i, ++updatesRun) UpdateGauge(header);
+    AreaReading after = ReadAreas();
+    bool reloaded = after.read && after.com.legCount == 6;
+    std::printf(
+        "datamgr: the button's routine returned %d; after the reload the unit shows %d "
+        "legs\n",
+        pressed, after.com.legCount);
+    ok = driven && pressed == 1 && reloaded;
+  }
+  if (header->GaugeKill) header->GaugeKill();
+  sys::FreeLibraryByHandle(library);
+  std::printf("%s\n", ok ? "data manager run passed" : "data manager run FAILED");
+  return ok ? 0 : 1;
+}
+
+int ProbeCommand(const char* simDir, const char* gauge, const char* probeExe) {
+  if (!sys::SetCurrentDirectory(simDir)) {
+    std::printf("probe: no simulator folder %s\n", simDir);
+    return 1;
+  }
+  sys::AddLibraryFolder((std::string(simDir) + "/Gauges").c_str());
+  sys::Library* library = nullptr;
+  GaugeHeader* header = LoadGauge(gauge, &library);
+  if (!header) return 1;
+  StartGauge(header);
+  for (; updatesRun < 50; ++updatesRun) UpdateGauge(header);
+  AreaReading own = ReadAreas();
+  bool published = own.read && own.com.activeLeg >= 0 && own.com.activeLeg < own.com.legCount &&
+                   own.com.legCount <= kMaxLegs;
+  std::printf("probe: %s published %d legs, active leg %d\n", gauge, own.com.legCount,
+              own.com.activeLeg);
+  bool ok = published && CheckIpcProbe(probeExe, Ident(own.pgr.legs[own.com.activeLeg]));
+  if (header->GaugeKill) header->GaugeKill();
+  sys::FreeLibraryByHandle(library);
+  std::printf("%s\n", ok ? "IpcProbe run passed" : "IpcProbe run FAILED");
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if ((argc == 3 || argc == 5) && std::strcmp(argv[1], "datamgr") == 0)
+    return DataManagerCommand(argv[2], argc == 5 ? argv[3] : nullptr,
+                              argc == 5 ? argv[4] : nullptr);
+  if (argc == 5 && std::strcmp(argv[1], "probe") == 0)
+    return ProbeCommand(argv[2], argv[3], argv[4]);
   if (argc == 2 && std::strcmp(argv[1], "read") == 0) return ReadCommand();
   if (argc >= 4 && argc <= 6 && std::strcmp(argv[1], "run") == 0)
     return RunCommand(argv[2], argv[3], argc >= 5 ? std::atoi(argv[4]) : 50,
                       argc == 6 ? argv[5] : nullptr);
   std::fprintf(stderr,
                "usage: tervane-win-smoke run SIM_DIR GAUGE [UPDATES [COMPANION]] | "
-               "tervane-win-smoke read\n");
+               "tervane-win-smoke datamgr SIM_DIR [READY_FILE DONE_FILE] | "
+               "tervane-win-smoke probe SIM_DIR GAUGE PROBE_EXE | tervane-win-smoke read\n");
   return 2;
 }

@@ -1,8 +1,9 @@
 // The seam between the dialog layer and what shows it. One backend serves the whole
 // process: the headless backend (the default; ui/headless.h) or a GUI backend that a
-// program installs (the Qt one lives in platform/ui_qt). Backends receive every
-// change of the dialog model and provide the modal pieces: the dialog's loop,
-// message boxes, file dialogs, the beep's sound.
+// program installs (the Qt one lives in platform/ui_qt, the Win32 one of the
+// Windows builds in platform/ui_win32). Backends receive every change of the dialog
+// model and provide the modal pieces: the dialog's loop, message boxes, file
+// dialogs, the beep's sound.
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
-// What a user does to a dialog, with the original platform's order of events. Both
-// backends come through here: the headless user (ui/headless.h) for tests and
-// scripted runs, the Qt backend for real mouse and keyboard events. Controls are
-// addressed by index in the dialog model.
+// What a user does to a dialog, with the original platform's order of events. Every
+// backend comes through here: the headless user (ui/headless.h) for tests and
+// scripted runs, the Qt and Win32 backends for real mouse and keyboard events.
+// Controls are addressed by index in the dialog model.
 //
 // The orders that the dialogs rely on:
 //   - a click on a button or a list view first takes the focus, so the edit that had

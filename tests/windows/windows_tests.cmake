@@ -78,3 +78,20 @@ target_compile_definitions(test_windows_engine_v1 PRIVATE ENGINE_SUITE=EngineV1
   FAKE_DM_WITHOUT_DIALOG_DIR="Z:${fake_dm_dir}/without-dialog")
 add_dependencies(test_windows_engine_v1 engine-area-peek windows_fake_data_manager_with-dialog
   windows_fake_data_manager_without-dialog)
+
+# The Win32 dialog backend with the dialog layer's test dialog (needs a display:
+# win32-check runs it on a private Xvfb).
+add_library(windows_ui_test_dialog STATIC ${CMAKE_SOURCE_DIR}/tests/ui/test_dialog.cpp)
+target_link_libraries(windows_ui_test_dialog PUBLIC tervane_ui)
+tervane_add_windows_test(test_windows_ui
+  SOURCES ${CMAKE_SOURCE_DIR}/tests/windows/ui_backend_test.cpp
+  LIBRARIES windows_ui_test_dialog tervane_ui_win32 comctl32)
+
+# The Windows data manager's refusal of other programs' flight plans.
+tervane_add_windows_test(test_windows_datamgr
+  SOURCES ${CMAKE_SOURCE_DIR}/tests/windows/plan_exchange_test.cpp
+          ${CMAKE_SOURCE_DIR}/datamgr/win32/plan_exchange.cpp
+          ${CMAKE_SOURCE_DIR}/plan/plan_formats.cpp
+  LIBRARIES tervane_ui tervane_wire tervane_platform)
+target_include_directories(test_windows_datamgr PRIVATE ${CMAKE_SOURCE_DIR}/datamgr
+  ${CMAKE_SOURCE_DIR}/plan/include)

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # The Windows builds of Tervane, called by ./tervane once the MinGW toolchains,
-# wine64 and a native build's tervane-art and tervane-dtb are there.
+# wine64 and a native build's tervane-art, tervane-dtb and tervane-readme are there.
 #
 #   win32.sh build TOOLS     the i686 modules in build/win32/sim (the simulator's folders),
 #                            then their sizes, exports and imports
 #   win32.sh check TOOLS     the CI check: the i686 build and its binary interface, then
-#                            the x86_64 build's tests and smoke run under wine64
+#                            the x86_64 build's tests, smoke runs and dialog runs under
+#                            wine64 on a private Xvfb display
+#   win32.sh screenshot TOOLS OUT.png
+#                            the data manager's dialog under wine64 (x86_64 build) on a
+#                            private Xvfb, showing the European airports, saved as OUT.png
 #
-# TOOLS is the folder of the native tervane-art and tervane-dtb.
+# TOOLS is the folder of the native tervane-art, tervane-dtb and tervane-readme.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 mode=$1
@@ -37,6 +41,74 @@ exports_of() { "$objdump" -p "$1" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^
                  awk '/^\t\[ *[0-9]+\]/ { print $3 }' | sort | tr '\n' ' ' | sed 's/ $//'; }
 imports_of() { "$objdump" -p "$1" | awk '/DLL Name:/ { print $3 }' | sort -u | tr '\n' ' ' | sed 's/ $//'; }
 
+# Lists the i686 data manager and IpcProbe with their sizes, exports and imports;
+# with "strict", fails unless TervData.dll is a PE32 DLL exporting exactly
+# OpenMainDialog, IpcProbe.exe a PE32 program, and both import only system DLLs.
+inspect_dialog_programs() {
+  local strict=${1:-} failed=0 file name kind exports imports dll
+  for file in "$root"/build/win32/sim/TervData.dll "$root"/build/win32/sim/IpcProbe.exe; do
+    name=$(basename "$file")
+    if [ ! -f "$file" ]; then
+      echo "  FAIL: $name was not built"; failed=1; continue
+    fi
+    exports=$(exports_of "$file")
+    imports=$(imports_of "$file")
+    printf '%-22s %8d bytes  exports: %s\n%-22s %8s        imports: %s\n' \
+      "$name" "$(stat -c %s "$file")" "${exports:-(none)}" "" "" "$imports"
+    if ! "$objdump" -f "$file" | grep -q 'file format pei-i386'; then
+      echo "  FAIL: $name is not a 32-bit PE file"; failed=1
+    fi
+    # The PE characteristics list "DLL" for a library.
+    kind=$("$objdump" -p "$file" | sed -n '/^Characteristics/,/^$/p' | grep -c '^[[:space:]]*DLL$' || true)
+    if [ "$name" = TervData.dll ]; then
+      [ "$kind" -gt 0 ] || { echo "  FAIL: $name is not a DLL"; failed=1; }
+      [ "$exports" = OpenMainDialog ] ||
+        { echo "  FAIL: $name exports [$exports], the data manager exports [OpenMainDialog]"; failed=1; }
+    else
+      [ "$kind" -eq 0 ] || { echo "  FAIL: $name is a DLL, not a program"; failed=1; }
+      [ -z "$exports" ] || { echo "  FAIL: $name exports [$exports]; a program exports nothing"; failed=1; }
+    fi
+    for dll in $imports; do
+      case " ${system_dlls^^} " in  # the linker spells some names in capitals
+        *" ${dll^^} "*) ;;
+        *) echo "  FAIL: $name imports $dll, which is not a system DLL"; failed=1 ;;
+      esac
+    done
+  done
+  [ -z "$strict" ] || [ $failed -eq 0 ]
+}
+
+# Windows in the prefix are not left to a window manager (Xvfb has none): Wine
+# draws their frames itself, and does not wait two seconds on each closed window
+# for a manager to withdraw it.
+unmanaged_windows() {
+  wine_run reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+}
+
+# A private X server for the windows of the runs under Wine: Xvfb picks a free
+# display number itself (-displayfd); stop_xvfb stops that one process.
+xvfb_pid=""
+start_xvfb() {
+  local number_file
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    [ -s "$number_file" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=":$(head -n1 "$number_file")"
+  rm -f "$number_file"
+  trap stop_xvfb EXIT
+}
+stop_xvfb() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  fi
+}
+
 # Lists every i686 module with its size, exports and imports; with "strict", fails
 # on a module whose exports differ from its kind's or that imports a non-system DLL.
 inspect_modules() {
@@ -56,8 +128,8 @@ inspect_modules() {
       echo "  FAIL: $name exports [$exports], its kind exports [$want]"; failed=1
     fi
     for dll in $imports; do
-      case " $system_dlls " in
-        *" $dll "*) ;;
+      case " ${system_dlls^^} " in  # the linker spells some names in capitals
+        *" ${dll^^} "*) ;;
         *) echo "  FAIL: $name imports $dll, which is not a system DLL"; failed=1 ;;
       esac
     done
@@ -76,17 +148,21 @@ case "$mode" in
     configure_and_build win32
     echo "The simulator's folders: $root/build/win32/sim"
     inspect_modules
+    inspect_dialog_programs
     ;;
   check)
     started=$SECONDS
     # 1. i686: every module, the record layout asserts (records_check), the binary interface.
     configure_and_build win32
     inspect_modules strict
-    echo "win32-check: i686 modules and record layout checked in $((SECONDS - started)) s"
+    inspect_dialog_programs strict
+    echo "win32-check: i686 modules, data manager, IpcProbe and record layout checked in $((SECONDS - started)) s"
     # 2. x86_64 under wine64: the services layer's and the engine's tests, and the smoke run.
     step=$SECONDS
     configure_and_build win64 windows_checks
     mkdir -p "$root/build/wine-prefix"
+    start_xvfb
+    unmanaged_windows
     failed=0 passed_cases=0 failed_cases=0 skipped_cases=0
     log="$root/build/win64/wine-tests.log"
     for test in "$root"/build/win64/tests/test_*.exe; do
@@ -114,14 +190,53 @@ case "$mode" in
         failed=1 failed_cases=$((failed_cases + 1))
       fi
     done
+    # The data manager's dialog through the Win32 backend, and IpcProbe against V1.
+    sim="$root/build/win64/sim"
+    echo "== the data manager's main dialog from TERVANE-V1.gau's data button under wine64"
+    if wine_run "$root/build/win64/tools/tervane-win-smoke.exe" datamgr "Z:$sim"; then
+      passed_cases=$((passed_cases + 1))
+    else
+      failed=1 failed_cases=$((failed_cases + 1))
+    fi
+    echo "== IpcProbe against TERVANE-V1.gau under wine64"
+    if wine_run "$root/build/win64/tools/tervane-win-smoke.exe" probe "Z:$sim" TERVANE-V1.gau \
+      "Z:$sim/IpcProbe.exe"; then
+      passed_cases=$((passed_cases + 1))
+    else
+      failed=1 failed_cases=$((failed_cases + 1))
+    fi
     wineserver -k 2>/dev/null || true  # the prefix's own server, which we started
+    stop_xvfb
     echo "win32-check: x86_64 tests and smoke run under wine64 in $((SECONDS - step)) s"
     echo "win32-check: $((SECONDS - started)) s in all"
     echo "win32-check: $passed_cases passed, $failed_cases failed, $skipped_cases skipped"
     [ $failed -eq 0 ] || { echo "win32-check: FAILED under wine64"; exit 1; }
     ;;
+  screenshot)
+    out=$3
+    configure_and_build win64 windows_checks
+    mkdir -p "$root/build/wine-prefix"
+    start_xvfb
+    unmanaged_windows
+    ready="$root/build/win64/screenshot.ready" done_file="$root/build/win64/screenshot.done"
+    rm -f "$ready" "$done_file"
+    wine_run "$root/build/win64/tools/tervane-win-smoke.exe" datamgr "Z:$root/build/win64/sim" \
+      "Z:$ready" "Z:$done_file" &
+    driver=$!
+    for _ in $(seq 600); do
+      [ -e "$ready" ] && break
+      sleep 0.1
+    done
+    sleep 1  # the last paint
+    import -window root "$out"
+    touch "$done_file"
+    wait "$driver"
+    wineserver -k 2>/dev/null || true
+    stop_xvfb
+    echo "The data manager's dialog: $out"
+    ;;
   *)
-    echo "usage: win32.sh build|check TOOLS" >&2
+    echo "usage: win32.sh build|check TOOLS | win32.sh screenshot TOOLS OUT.png" >&2
     exit 2
     ;;
 esac
