@@ -31,9 +31,9 @@ configure_and_build() {  # PRESET [TARGET...]
   shift
   cmake --preset "$preset" -DTERVANE_NATIVE_TOOLS="$tools" >/dev/null
   if [ $# -gt 0 ]; then
-    cmake --build --preset "$preset" --target "$@"
+    cmake --build --preset "$preset" -j "$(nproc)" --target "$@"
   else
-    cmake --build --preset "$preset"
+    cmake --build --preset "$preset" -j "$(nproc)"
   fi
 }
 
