@@ -6,9 +6,9 @@
 # (TERVANE_NATIVE_TOOLS), since they run at build time on this machine.
 #
 # i686 (win32) gives the modules the simulator loads, the data manager TervData.dll
-# and IpcProbe.exe; x86_64 (win64) gives the same
-# modules, the services layer's tests and a smoke host that run under wine64, which
-# is the only Windows this kind of machine can run.
+# and IpcProbe.exe; x86_64 (win64) gives the same files, the services layer's tests
+# and a smoke host that run under wine64, which is the only Windows this kind of
+# machine can run.
 enable_language(RC)
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
