@@ -1,36 +1,23 @@
 // Libraries by name with LoadLibrary: the name is the file's own ("TervData.dll",
 // "TERVANE-V1.gau"), searched in the program folder, the registered folders and
 // the current directory before the system's own order, with one registry entry
-// per loaded file as on POSIX.
+// per loaded file as on POSIX (library_registry.h).
 //
 // Invariants:
-//  (1) `loaded` holds exactly the libraries with a use count above 0, keyed by the
+//  (1) `loadedLibraries` holds exactly the libraries with a use count above 0, keyed by the
 //      module's file name as the system reports it, folded to lower case (the
 //      file system ignores case), so two spellings of one file are one library.
 //  (2) Each entry owns one LoadLibrary reference, whatever its use count.
 #include "sys/library.h"
 
-#include <map>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "sys/library_registry.h"
 #include "sys/paths.h"
 #include "windows_api.h"
 
 namespace sys {
-
-struct Library {
-  std::string path;  // the loaded file, with '/'
-  HMODULE handle;
-  int uses;
-};
-
-static std::recursive_mutex registryMutex;
-static std::map<std::string, std::unique_ptr<Library>> loaded;  // (1)
-static std::vector<std::string> folders;
-static std::string lastError;
 
 static std::string ModulePath(HMODULE handle) {
   std::vector<char> buffer(MAX_PATH);
@@ -49,31 +36,20 @@ static std::string FoldedPath(std::string text) {
   return text;
 }
 
-static std::string SearchFolders(const std::string& file) {
-  std::vector<std::string> dirs = {ProgramDirectory()};
-  dirs.insert(dirs.end(), folders.begin(), folders.end());
-  dirs.push_back(CurrentDirectory());
-  for (const std::string& dir : dirs) {
-    std::string candidate = FindFileIgnoringCase(dir, file);
-    if (!candidate.empty() && IsRegularFile(candidate.c_str())) return candidate;
-  }
-  return "";
-}
-
 // Enters the freshly loaded `handle`, or hands out the entry that already owns
 // the same file, raising its use count.
 static Library* Register(HMODULE handle) {
   std::string path = ModulePath(handle);
   std::string key = FoldedPath(path);
-  auto it = loaded.find(key);
-  if (it != loaded.end()) {
+  auto it = loadedLibraries.find(key);
+  if (it != loadedLibraries.end()) {
     FreeLibrary(handle);  // the entry already owns a reference (2)
     ++it->second->uses;
     return it->second.get();
   }
-  auto library = std::make_unique<Library>(Library{path, handle, 1});
+  auto library = std::make_unique<Library>(Library{path, reinterpret_cast<void*>(handle), 1});
   Library* result = library.get();
-  loaded[key] = std::move(library);
+  loadedLibraries[key] = std::move(library);
   return result;
 }
 
@@ -97,16 +73,16 @@ static Library* LoadFile(const std::string& path) {
   DWORD error = GetLastError();
   SetErrorMode(oldMode);
   if (!handle) {
-    lastError = path + ": " + win32::ErrorText(error);
+    lastLibraryError = path + ": " + win32::ErrorText(error);
     return nullptr;
   }
   return Register(handle);
 }
 
 Library* LoadLibraryByName(const char* name) {
-  std::lock_guard<std::recursive_mutex> guard(registryMutex);
+  std::lock_guard<std::recursive_mutex> guard(libraryRegistryMutex);
   if (!name || !*name) {
-    lastError = "no library name";
+    lastLibraryError = "no library name";
     return nullptr;
   }
   std::string file = name;
@@ -114,13 +90,13 @@ Library* LoadLibraryByName(const char* name) {
   // A name with a folder in it is that file and nothing else.
   if (file.find_first_of("/\\:") != std::string::npos) {
     if (!IsRegularFile(file.c_str())) {
-      lastError = file + ": not found";
+      lastLibraryError = file + ": not found";
       return nullptr;
     }
     return LoadFile(file);
   }
 
-  std::string found = SearchFolders(file);
+  std::string found = SearchLibraryFolders(file);
   if (!found.empty()) return LoadFile(found);
 
   // The system's own order (its folders and PATH).
@@ -129,7 +105,7 @@ Library* LoadLibraryByName(const char* name) {
   DWORD error = GetLastError();
   SetErrorMode(oldMode);
   if (!handle) {
-    lastError = file + ": not found (" + win32::ErrorText(error) + ")";
+    lastLibraryError = file + ": not found (" + win32::ErrorText(error) + ")";
     return nullptr;
   }
   return Register(handle);
@@ -137,44 +113,10 @@ Library* LoadLibraryByName(const char* name) {
 
 void* LibrarySymbol(Library* library, const char* symbol) {
   if (!library || !symbol) return nullptr;
-  return reinterpret_cast<void*>(GetProcAddress(library->handle, symbol));
+  return reinterpret_cast<void*>(
+      GetProcAddress(reinterpret_cast<HMODULE>(library->handle), symbol));
 }
 
-void FreeLibraryByHandle(Library* library) {
-  if (!library) return;
-  std::lock_guard<std::recursive_mutex> guard(registryMutex);
-  // Only a library still in the registry is freed: a stale or foreign pointer is
-  // ignored rather than unloading something twice.
-  auto it = loaded.begin();
-  while (it != loaded.end() && it->second.get() != library) ++it;
-  if (it == loaded.end()) return;
-  if (--library->uses > 0) return;
-  HMODULE handle = library->handle;
-  loaded.erase(it);
-  FreeLibrary(handle);
-}
-
-const char* LibraryPath(Library* library) { return library ? library->path.c_str() : ""; }
-
-void* LibraryNativeHandle(Library* library) {
-  return library ? reinterpret_cast<void*>(library->handle) : nullptr;
-}
-
-int LibraryUseCount(Library* library) { return library ? library->uses : 0; }
-
-void AddLibraryFolder(const char* folder) {
-  std::lock_guard<std::recursive_mutex> guard(registryMutex);
-  if (folder && *folder) folders.push_back(folder);
-}
-
-void ClearLibraryFolders() {
-  std::lock_guard<std::recursive_mutex> guard(registryMutex);
-  folders.clear();
-}
-
-std::string LastLibraryError() {
-  std::lock_guard<std::recursive_mutex> guard(registryMutex);
-  return lastError;
-}
+void CloseNativeLibrary(void* handle) { FreeLibrary(reinterpret_cast<HMODULE>(handle)); }
 
 }  // namespace sys
