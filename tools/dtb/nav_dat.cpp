@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "dat_lines.h"
+
 namespace dtb {
 
 enum RowCode : int { kRowNdb = 2, kRowVor = 3, kRowDme = 12, kRowStandaloneDme = 13, kRowEnd = 99 };
@@ -34,8 +36,6 @@ struct NavRow {
   bool merged = false;         // a DME row that became part of its VOR
 };
 
-static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
 // Splits `line` into its first `count` blank-separated words and the rest (the
 // name, inner blanks kept). False when fewer than `count` words are present.
 static bool SplitColumns(std::string_view line, size_t count, std::vector<std::string_view>* words,
@@ -43,15 +43,15 @@ static bool SplitColumns(std::string_view line, size_t count, std::vector<std::s
   words->clear();
   size_t i = 0;
   while (words->size() < count) {
-    while (i < line.size() && IsBlank(line[i])) ++i;
+    while (i < line.size() && IsDatBlank(line[i])) ++i;
     if (i == line.size()) return false;
     size_t begin = i;
-    while (i < line.size() && !IsBlank(line[i])) ++i;
+    while (i < line.size() && !IsDatBlank(line[i])) ++i;
     words->push_back(line.substr(begin, i - begin));
   }
-  while (i < line.size() && IsBlank(line[i])) ++i;
+  while (i < line.size() && IsDatBlank(line[i])) ++i;
   size_t end = line.size();
-  while (end > i && IsBlank(line[end - 1])) --end;
+  while (end > i && IsDatBlank(line[end - 1])) --end;
   *rest = line.substr(i, end - i);
   return true;
 }
@@ -74,7 +74,7 @@ static bool EndsWithWord(std::string_view name, std::string_view word) {
   std::string upper = Upper(name);
   if (upper.size() < word.size() || upper.compare(upper.size() - word.size(), word.size(), word))
     return false;
-  return upper.size() == word.size() || IsBlank(upper[upper.size() - word.size() - 1]);
+  return upper.size() == word.size() || IsDatBlank(upper[upper.size() - word.size() - 1]);
 }
 
 // The name without the kind words the files append ("Aalborg VOR-DME" -> "Aalborg"),
@@ -87,7 +87,7 @@ static std::string NameWithoutKind(std::string_view name) {
       std::string_view w(word);
       if (EndsWithWord(name, w) && name.size() > w.size()) {
         std::string_view shorter = name.substr(0, name.size() - w.size());
-        while (!shorter.empty() && IsBlank(shorter.back())) shorter.remove_suffix(1);
+        while (!shorter.empty() && IsDatBlank(shorter.back())) shorter.remove_suffix(1);
         if (!shorter.empty()) {
           name = shorter;
           break;
@@ -127,13 +127,6 @@ static std::string TypeText(const NavRow& row) {
   }
 }
 
-// What a refused file reports: "<source>:<line>: <why>".
-static bool Refuse(const std::string& sourceName, int line, const std::string& why,
-                   std::string* error) {
-  *error = sourceName + ":" + std::to_string(line) + ": " + why;
-  return false;
-}
-
 // One row of a navaid kind taken (`code` known and wanted), its columns after the
 // code: lat lon elev freq range variation ident [terminal region] name...
 static bool ReadNavRow(std::string_view line, int code, int version, int lineNumber,
@@ -143,7 +136,7 @@ static bool ReadNavRow(std::string_view line, int code, int version, int lineNum
   std::vector<std::string_view> words;
   std::string_view rest;
   if (!SplitColumns(line, columns, &words, &rest))
-    return Refuse(
+    return RefuseDatLine(
         sourceName, lineNumber,
         "row " + std::to_string(code) + " has fewer than " + std::to_string(columns) + " columns",
         error);
@@ -153,8 +146,8 @@ static bool ReadNavRow(std::string_view line, int code, int version, int lineNum
   for (int k = 1; k <= 6; ++k) {
     std::optional<double> value = ParseNumber(words[size_t(k)]);
     if (!value)
-      return Refuse(sourceName, lineNumber, std::string(kNumberNames[k]) + " is not a number",
-                    error);
+      return RefuseDatLine(sourceName, lineNumber,
+                           std::string(kNumberNames[k]) + " is not a number", error);
     numbers[k] = *value;
   }
   NavRow row{code,
@@ -175,42 +168,38 @@ static bool ReadNavRow(std::string_view line, int code, int version, int lineNum
 // file that breaks the format is refused naming its line.
 static bool ReadNavRows(std::string_view text, const std::string& sourceName, Conversion* out,
                         std::vector<NavRow>* rows, std::string* error) {
-  if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   int version = 0;
   bool ended = false;
-  int lineNumber = 0;
   std::vector<std::string_view> words;
-  size_t position = 0;
-  while (position < text.size() && !ended) {
-    size_t end = text.find('\n', position);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(position, end - position);
-    position = end + 1;
-    ++lineNumber;
+  DatLines lines(text);
+  std::string_view line;
+  while (!ended && lines.Next(&line)) {
+    int lineNumber = lines.Number();
     if (line.size() > kMaxNavDatLineChars)
-      return Refuse(sourceName, lineNumber,
-                    "line longer than " + std::to_string(kMaxNavDatLineChars) + " characters",
-                    error);
+      return RefuseDatLine(
+          sourceName, lineNumber,
+          "line longer than " + std::to_string(kMaxNavDatLineChars) + " characters", error);
     std::string_view rest;
     bool hasWord = SplitColumns(line, 1, &words, &rest);
 
     if (lineNumber == 1) {
       // FlightGear's copy (Navaids/nav.dat.gz) leaves the line empty.
       if (hasWord && (rest.size() > 0 || (words[0] != "I" && words[0] != "A")))
-        return Refuse(sourceName, lineNumber,
-                      "not a nav.dat file (the first line is not \"I\", \"A\" or empty)", error);
+        return RefuseDatLine(sourceName, lineNumber,
+                             "not a nav.dat file (the first line is not \"I\", \"A\" or empty)",
+                             error);
       continue;
     }
     if (lineNumber == 2) {
       std::optional<int> number = hasWord ? ParseInteger(words[0]) : std::nullopt;
       if (!number || *number <= 0)
-        return Refuse(sourceName, lineNumber, "no version number", error);
+        return RefuseDatLine(sourceName, lineNumber, "no version number", error);
       version = *number;
       continue;
     }
     if (!hasWord) continue;  // blank line
     std::optional<int> code = ParseInteger(words[0]);
-    if (!code) return Refuse(sourceName, lineNumber, "row code is not a number", error);
+    if (!code) return RefuseDatLine(sourceName, lineNumber, "row code is not a number", error);
     if (*code == kRowEnd) {
       ended = true;
       continue;
@@ -221,9 +210,12 @@ static bool ReadNavRows(std::string_view text, const std::string& sourceName, Co
     }
     if (!ReadNavRow(line, *code, version, lineNumber, sourceName, rows, error)) return false;
   }
-  if (lineNumber < 2)
-    return Refuse(sourceName, lineNumber < 1 ? 1 : lineNumber, "no version line", error);
-  if (!ended) return Refuse(sourceName, lineNumber, "the file ends without its \"99\" line", error);
+  if (lines.Number() < 2)
+    return RefuseDatLine(sourceName, lines.Number() < 1 ? 1 : lines.Number(), "no version line",
+                         error);
+  if (!ended)
+    return RefuseDatLine(sourceName, lines.Number(), "the file ends without its \"99\" line",
+                         error);
   return true;
 }
 
