@@ -12,6 +12,7 @@
 #include <string>
 
 #include "sys/owned_files.h"
+#include "sys/report_once.h"
 
 namespace sys {
 

@@ -1,5 +1,4 @@
-// Ownership checks for the objects in /dev/shm, the creation of lock files, and
-// the once-only diagnostics of the services layer.
+// Ownership checks for the objects in /dev/shm and the creation of lock files.
 #include "sys/owned_files.h"
 
 #include <fcntl.h>
@@ -10,8 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -89,14 +86,6 @@ int OpenOwnLockFile(const std::string& path, std::string* problem) {
   std::string why = UntrustedPathProblem(path);
   *problem = why.empty() ? path + ": " + std::strerror(error) : "refusing " + path + ": " + why;
   return -1;
-}
-
-void ReportOnce(const std::string& text) {
-  static std::mutex mutex;
-  static std::set<std::string> said;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (!said.insert(text).second) return;
-  std::fprintf(stderr, "tervane: %s\n", text.c_str());
 }
 
 }  // namespace sys

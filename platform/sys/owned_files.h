@@ -26,8 +26,4 @@ std::string UntrustedPathProblem(const std::string& path);
 // not be trusted; then *problem says why, naming the file.
 int OpenOwnLockFile(const std::string& path, std::string* problem);
 
-// Prints "tervane: TEXT" on stderr, once per distinct text for the life of the
-// process, so that a step retried every few seconds does not repeat itself.
-void ReportOnce(const std::string& text);
-
 }  // namespace sys

@@ -43,6 +43,7 @@
 #include <string>
 
 #include "sys/owned_files.h"
+#include "sys/report_once.h"
 
 namespace sys {
 

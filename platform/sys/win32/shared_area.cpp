@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "sys/owned_files.h"
+#include "sys/report_once.h"
 #include "windows_api.h"
 
 namespace sys {
