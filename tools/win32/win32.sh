@@ -41,11 +41,31 @@ exports_of() { "$objdump" -p "$1" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^
                  awk '/^\t\[ *[0-9]+\]/ { print $3 }' | sort | tr '\n' ' ' | sed 's/ $//'; }
 imports_of() { "$objdump" -p "$1" | awk '/DLL Name:/ { print $3 }' | sort -u | tr '\n' ' ' | sed 's/ $//'; }
 
+# Prints FILE's size, exports and imports, and checks what every i686 file must be:
+# a 32-bit PE file that imports only system DLLs. Returns 1, having said why, when
+# it is not.
+check_pe_file() {  # FILE EXPORTS IMPORTS
+  local file=$1 exports=$2 imports=$3 name status=0 dll
+  name=$(basename "$file")
+  printf '%-22s %8d bytes  exports: %s\n%-22s %8s        imports: %s\n' \
+    "$name" "$(stat -c %s "$file")" "${exports:-(none)}" "" "" "$imports"
+  if ! "$objdump" -f "$file" | grep -q 'file format pei-i386'; then
+    echo "  FAIL: $name is not a 32-bit PE file"; status=1
+  fi
+  for dll in $imports; do
+    case " ${system_dlls^^} " in  # the linker spells some names in capitals
+      *" ${dll^^} "*) ;;
+      *) echo "  FAIL: $name imports $dll, which is not a system DLL"; status=1 ;;
+    esac
+  done
+  return $status
+}
+
 # Lists the i686 data manager and IpcProbe with their sizes, exports and imports;
 # with "strict", fails unless TervData.dll is a PE32 DLL exporting exactly
 # OpenMainDialog, IpcProbe.exe a PE32 program, and both import only system DLLs.
 inspect_dialog_programs() {
-  local strict=${1:-} failed=0 file name kind exports imports dll
+  local strict=${1:-} failed=0 file name kind exports imports
   for file in "$root"/build/win32/sim/TervData.dll "$root"/build/win32/sim/IpcProbe.exe; do
     name=$(basename "$file")
     if [ ! -f "$file" ]; then
@@ -53,11 +73,7 @@ inspect_dialog_programs() {
     fi
     exports=$(exports_of "$file")
     imports=$(imports_of "$file")
-    printf '%-22s %8d bytes  exports: %s\n%-22s %8s        imports: %s\n' \
-      "$name" "$(stat -c %s "$file")" "${exports:-(none)}" "" "" "$imports"
-    if ! "$objdump" -f "$file" | grep -q 'file format pei-i386'; then
-      echo "  FAIL: $name is not a 32-bit PE file"; failed=1
-    fi
+    check_pe_file "$file" "$exports" "$imports" || failed=1
     # The PE characteristics list "DLL" for a library.
     kind=$("$objdump" -p "$file" | sed -n '/^Characteristics/,/^$/p' | grep -c '^[[:space:]]*DLL$' || true)
     if [ "$name" = TervData.dll ]; then
@@ -68,12 +84,6 @@ inspect_dialog_programs() {
       [ "$kind" -eq 0 ] || { echo "  FAIL: $name is a DLL, not a program"; failed=1; }
       [ -z "$exports" ] || { echo "  FAIL: $name exports [$exports]; a program exports nothing"; failed=1; }
     fi
-    for dll in $imports; do
-      case " ${system_dlls^^} " in  # the linker spells some names in capitals
-        *" ${dll^^} "*) ;;
-        *) echo "  FAIL: $name imports $dll, which is not a system DLL"; failed=1 ;;
-      esac
-    done
   done
   [ -z "$strict" ] || [ $failed -eq 0 ]
 }
@@ -112,27 +122,17 @@ stop_xvfb() {
 # Lists every i686 module with its size, exports and imports; with "strict", fails
 # on a module whose exports differ from its kind's or that imports a non-system DLL.
 inspect_modules() {
-  local strict=${1:-} failed=0 module name want exports imports dll
+  local strict=${1:-} failed=0 module name want exports imports
   for module in "$root"/build/win32/sim/Gauges/*.gau; do
     name=$(basename "$module")
     want=$base_exports
     [ "$name" = TERVANE-Concorde.gau ] && want=$concorde_exports
     exports=$(exports_of "$module")
     imports=$(imports_of "$module")
-    printf '%-22s %8d bytes  exports: %s\n%-22s %8s        imports: %s\n' \
-      "$name" "$(stat -c %s "$module")" "$exports" "" "" "$imports"
-    if ! "$objdump" -f "$module" | grep -q 'file format pei-i386'; then
-      echo "  FAIL: $name is not a 32-bit PE file"; failed=1
-    fi
+    check_pe_file "$module" "$exports" "$imports" || failed=1
     if [ "$exports" != "$want" ]; then
       echo "  FAIL: $name exports [$exports], its kind exports [$want]"; failed=1
     fi
-    for dll in $imports; do
-      case " ${system_dlls^^} " in  # the linker spells some names in capitals
-        *" ${dll^^} "*) ;;
-        *) echo "  FAIL: $name imports $dll, which is not a system DLL"; failed=1 ;;
-      esac
-    done
   done
   [ -z "$strict" ] || [ $failed -eq 0 ]
 }
