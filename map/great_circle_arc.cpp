@@ -12,17 +12,6 @@ namespace {
 
 constexpr int kMaxSamples = 2048;
 
-GeoCoord CoordOfDegrees(double degrees, bool latitude) {
-  GeoCoord c{};
-  c.hemisphere = latitude ? (degrees < 0 ? 'S' : 'N') : (degrees < 0 ? 'W' : 'E');
-  double a = std::fabs(degrees);
-  c.degrees = int32_t(a);
-  c.decimalMinutes = (a - c.degrees) * 60.0;
-  c.minutes = int32_t(c.decimalMinutes);
-  c.seconds = int32_t((c.decimalMinutes - c.minutes) * 60.0);
-  return c;
-}
-
 LatLon LatLonOfVector(const GeoVector& v) {
   double lat = std::atan2(v.z, std::hypot(v.x, v.y)) * 180.0 / M_PI;
   double lon = std::atan2(v.y, v.x) * 180.0 / M_PI;
@@ -77,8 +66,8 @@ std::vector<LatLon> SampleGreatCircle(const GeoCoord& latA, const GeoCoord& lonA
 }
 
 std::vector<LatLon> SampleGreatCircle(LatLon a, LatLon w, double stepNm) {
-  return SampleGreatCircle(CoordOfDegrees(a.lat, true), CoordOfDegrees(a.lon, false),
-                           CoordOfDegrees(w.lat, true), CoordOfDegrees(w.lon, false), stepNm);
+  return SampleGreatCircle(DegreesCoord(a.lat, false), DegreesCoord(a.lon, true),
+                           DegreesCoord(w.lat, false), DegreesCoord(w.lon, true), stepNm);
 }
 
 }  // namespace map

@@ -65,6 +65,17 @@ double CoordDegrees(const GeoCoord& coord) {
   return coord.hemisphere == 'W' || coord.hemisphere == 'S' ? -degrees : degrees;
 }
 
+GeoCoord DegreesCoord(double degrees, bool longitude) {
+  GeoCoord c{};
+  c.hemisphere = longitude ? (degrees < 0 ? 'W' : 'E') : (degrees < 0 ? 'S' : 'N');
+  double a = std::fabs(degrees);
+  c.degrees = int32_t(a);
+  c.decimalMinutes = (a - c.degrees) * 60.0;
+  c.minutes = int32_t(c.decimalMinutes);
+  c.seconds = int32_t((c.decimalMinutes - c.minutes) * 60.0);
+  return c;
+}
+
 GeoVector GeoToVector(double lambda, double phi) {
   return {kEarthRadius * std::cos(phi) * std::cos(lambda),
           kEarthRadius * std::cos(phi) * std::sin(lambda), kEarthRadius * std::sin(phi)};

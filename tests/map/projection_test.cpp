@@ -14,18 +14,9 @@ namespace {
 using map::LatLon;
 using map::Projection;
 
-GeoCoord Coord(double degrees, bool latitude) {
-  GeoCoord c{};
-  c.hemisphere = latitude ? (degrees < 0 ? 'S' : 'N') : (degrees < 0 ? 'W' : 'E');
-  double a = std::fabs(degrees);
-  c.degrees = int32_t(a);
-  c.decimalMinutes = (a - c.degrees) * 60;
-  return c;
-}
-
 double UnitDistanceNm(LatLon a, LatLon b) {
-  return GreatCircleBetween(Coord(a.lat, true), Coord(a.lon, false), Coord(b.lat, true),
-                            Coord(b.lon, false))
+  return GreatCircleBetween(DegreesCoord(a.lat, false), DegreesCoord(a.lon, true),
+                            DegreesCoord(b.lat, false), DegreesCoord(b.lon, true))
              .km *
          kNmPerKm;
 }
@@ -88,8 +79,8 @@ TEST(Projection, NorthIsUpAndEastIsRight) {
   for (LatLon to : {LatLon{48.35, 11.79}, LatLon{40.0, -3.7}, LatLon{60.2, 24.9}}) {
     QPointF q = p.ToPixel(to);
     double mapCourse = std::fmod(std::atan2(q.x() - 100, 100 - q.y()) * 180 / M_PI + 360, 360);
-    double unitCourse = GreatCircleBetween(Coord(47, true), Coord(8, false), Coord(to.lat, true),
-                                           Coord(to.lon, false))
+    double unitCourse = GreatCircleBetween(DegreesCoord(47, false), DegreesCoord(8, true),
+                                           DegreesCoord(to.lat, false), DegreesCoord(to.lon, true))
                             .trueCourse;
     EXPECT_NEAR(mapCourse, unitCourse, 1e-4);
   }

@@ -13,24 +13,9 @@
 #include "engine/navigation.h"
 #include "engine/panel_interface.h"
 #include "support/recording_services.h"
+#include "wire/unit_geometry.h"
 
 TERVANE_MODULE_EXPORT GaugeImportTable ImportTable;
-
-namespace navtest {
-
-// A coordinate record for a signed angle in degrees.
-inline GeoCoord Coord(double degrees, bool longitude) {
-  GeoCoord c{};
-  c.hemisphere = longitude ? (degrees < 0 ? 'W' : 'E') : (degrees < 0 ? 'S' : 'N');
-  double a = std::fabs(degrees);
-  c.degrees = int32_t(a);
-  c.decimalMinutes = (a - c.degrees) * 60.0;
-  c.minutes = int32_t(c.decimalMinutes);
-  c.seconds = int32_t((c.decimalMinutes - c.minutes) * 60.0);
-  return c;
-}
-
-}  // namespace navtest
 
 class NavFixture : public ::testing::Test {
  protected:
@@ -48,11 +33,11 @@ class NavFixture : public ::testing::Test {
   void SetVar(uint32_t token, double value) { Host().variables[token] = value; }
 
   void SetAircraft(double lat, double lon) {
-    gps.presentLat = navtest::Coord(lat, false);
-    gps.presentLon = navtest::Coord(lon, true);
+    gps.presentLat = DegreesCoord(lat, false);
+    gps.presentLon = DegreesCoord(lon, true);
   }
   void SetWaypoint(int index, double lat, double lon) {
-    gps.legs[index].latitude = navtest::Coord(lat, false);
-    gps.legs[index].longitude = navtest::Coord(lon, true);
+    gps.legs[index].latitude = DegreesCoord(lat, false);
+    gps.legs[index].longitude = DegreesCoord(lon, true);
   }
 };

@@ -29,6 +29,11 @@ double GeoToRadians(char hemisphere, int32_t degrees, double decimalMinutes);
 // and 'S': the form maps and other programs' files take.
 double CoordDegrees(const GeoCoord& coord);
 
+// The coordinate record of an angle in degrees, negative for 'S' or 'W' (`longitude`
+// picks which pair): whole degrees, decimal minutes, and their whole minutes and
+// seconds. The inverse of CoordDegrees.
+GeoCoord DegreesCoord(double degrees, bool longitude);
+
 // The point at longitude `lambda` and latitude `phi` (radians) on the sphere.
 GeoVector GeoToVector(double lambda, double phi);
 
