@@ -214,7 +214,8 @@ bool SetProfileString(std::string* text, const std::string& section, const std::
   std::string header;
   size_t at = FindSection(lines, sectionName);
   if (at == lines.size()) {
-    header = "[" + std::string(sectionName) + "]";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "[" + string.
+    header.append("[").append(sectionName).append("]");
     out.push_back(header);
     out.push_back(entry);
   } else if (size_t found = FindEntry(lines, at, keyName); found != lines.size()) {
