@@ -1,0 +1,2 @@
+// The owner of the programs' precompiled CLI11 (TervaneCommandLine.cmake); it
+// compiles nothing else.
