@@ -137,11 +137,25 @@ inspect_modules() {
   [ -z "$strict" ] || [ $failed -eq 0 ]
 }
 
-# Debian's wine64 package runs 64-bit programs through `wine` (its wine64 loader is
-# not on PATH); the prefix is our own, made on first use without Mono or Gecko.
-wine=$(command -v wine64 || command -v wine || true)
+# Debian's wine64 package keeps its loader and server in /usr/lib/wine and puts
+# nothing on PATH; the `wine` package, where someone installed it, adds a launcher
+# there. The prefix is our own, made on first use without Mono or Gecko.
+first_program() {  # the first of the names or paths given that runs here
+  local p
+  for p in "$@"; do
+    p=$(command -v "$p") && [ -x "$p" ] && { echo "$p"; return 0; }
+  done
+  return 1
+}
+wine=$(first_program wine64 /usr/lib/wine/wine64 wine || true)
+wineserver=$(first_program wineserver /usr/lib/wine/wineserver || true)
 export WINEPREFIX="$root/build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine_run() { timeout 300 "$wine" "$@"; }
+stop_wineserver() { [ -z "$wineserver" ] || "$wineserver" -k 2>/dev/null || true; }
+if [ "$mode" != build ] && [ -z "$wine" ]; then
+  echo "win32.sh: no wine64 here (looked on PATH and in /usr/lib/wine); ./tervane win32-check installs it" >&2
+  exit 1
+fi
 
 case "$mode" in
   build)
@@ -205,7 +219,7 @@ case "$mode" in
     else
       failed=1 failed_cases=$((failed_cases + 1))
     fi
-    wineserver -k 2>/dev/null || true  # the prefix's own server, which we started
+    stop_wineserver  # the prefix's own server, which we started
     stop_xvfb
     echo "win32-check: x86_64 tests and smoke run under wine64 in $((SECONDS - step)) s"
     echo "win32-check: $((SECONDS - started)) s in all"
@@ -231,7 +245,7 @@ case "$mode" in
     import -window root "$out"
     touch "$done_file"
     wait "$driver"
-    wineserver -k 2>/dev/null || true
+    stop_wineserver
     stop_xvfb
     echo "The data manager's dialog: $out"
     ;;
