@@ -44,4 +44,17 @@ inline bool RefuseDatLine(const std::string& sourceName, int line, const std::st
   return false;
 }
 
+// The checks at a file's end: a version line after the header, and the "99" line
+// that closes the rows (`ended`). A file cut short is refused, never taken as whole.
+inline bool CheckDatEnd(const DatLines& lines, bool ended, const std::string& sourceName,
+                        std::string* error) {
+  if (lines.Number() < 2)
+    return RefuseDatLine(sourceName, lines.Number() < 1 ? 1 : lines.Number(), "no version line",
+                         error);
+  if (!ended)
+    return RefuseDatLine(sourceName, lines.Number(), "the file ends without its \"99\" line",
+                         error);
+  return true;
+}
+
 }  // namespace dtb

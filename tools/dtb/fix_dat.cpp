@@ -83,12 +83,7 @@ bool ConvertFixDat(std::string_view text, const std::string& sourceName, Convers
     }
     result.lines[0].push_back(*record);
   }
-  if (lines.Number() < 2)
-    return RefuseDatLine(sourceName, lines.Number() < 1 ? 1 : lines.Number(), "no version line",
-                         error);
-  if (!ended)
-    return RefuseDatLine(sourceName, lines.Number(), "the file ends without its \"99\" line",
-                         error);
+  if (!CheckDatEnd(lines, ended, sourceName, error)) return false;
   *out = std::move(result);
   return true;
 }

@@ -210,13 +210,7 @@ static bool ReadNavRows(std::string_view text, const std::string& sourceName, Co
     }
     if (!ReadNavRow(line, *code, version, lineNumber, sourceName, rows, error)) return false;
   }
-  if (lines.Number() < 2)
-    return RefuseDatLine(sourceName, lines.Number() < 1 ? 1 : lines.Number(), "no version line",
-                         error);
-  if (!ended)
-    return RefuseDatLine(sourceName, lines.Number(), "the file ends without its \"99\" line",
-                         error);
-  return true;
+  return CheckDatEnd(lines, ended, sourceName, error);
 }
 
 // The second job: a DME row joins the VOR of the same ident and frequency at the
