@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "engine/area_publishing.h"
 #include "engine/engine.h"
 #include "engine/navigation.h"
