@@ -156,6 +156,10 @@ if [ "$mode" != build ] && [ -z "$wine" ]; then
   echo "win32.sh: no wine64 here (looked on PATH and in /usr/lib/wine); ./tervane win32-check installs it" >&2
   exit 1
 fi
+if [ "$mode" = screenshot ] && ! command -v import >/dev/null 2>&1; then
+  echo "win32.sh: the screenshot needs ImageMagick's import (apt-get install imagemagick)" >&2
+  exit 1
+fi
 
 case "$mode" in
   build)
