@@ -21,8 +21,8 @@
 #include <cstring>
 #include <string>
 
-#include "area_holders.h"
 #include "ipcprobe.h"
+#include "sys/area_holders.h"
 #include "sys/shared_area.h"
 #include "ui/message_box.h"
 #include "wire/shared_areas.h"
@@ -173,7 +173,7 @@ static void Tick(ui::Dialog* dialog) {
   // The record carries no sign of life: a unit killed outside its control (SIGKILL,
   // a crash) leaves its last running record behind. Its hold on the area goes with
   // it, though; when the probe's is the only one left, no unit writes the record.
-  if (com.modelCode == 0 || CountAreaHolders(kComAreaName) == 1) {
+  if (com.modelCode == 0 || sys::CountAreaHolders(kComAreaName) == 1) {
     EmptyValueFields(dialog);
     ui::SetItemText(dialog, kOnlineField, "GPS OFFLINE");
     return;

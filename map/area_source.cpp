@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "area_holders.h"
 #include "great_circle_arc.h"
+#include "sys/area_holders.h"
 #include "sys/shared_area.h"
 #include "wire/shared_areas.h"
 
@@ -66,7 +66,7 @@ const MapScene& AreaSource::Poll(double now) {
   }
   // The record alone cannot tell a unit that was killed: when this reader is the
   // area's last holder, nobody publishes any more.
-  bool online = com.modelCode != 0 && CountAreaHolders(kComAreaName) != 1;
+  bool online = com.modelCode != 0 && sys::CountAreaHolders(kComAreaName) != 1;
   scene.status = online ? UnitStatus::kOnline : UnitStatus::kOffline;
 
   int legCount = int(std::clamp<int64_t>(com.legCount, 0, kMaxLegs));

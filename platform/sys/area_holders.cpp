@@ -1,7 +1,7 @@
 // Counts the holders of a shared area in /proc/locks: one line per lock, with its
 // kind (FLOCK), and the device and inode of the locked file as MAJOR:MINOR:INODE
 // (major and minor in hex). Lines with "->" are waiters, not holders.
-#include "area_holders.h"
+#include "sys/area_holders.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+namespace sys {
 
 int CountAreaHolders(const char* name) {
   struct stat object {};
@@ -30,3 +32,5 @@ int CountAreaHolders(const char* name) {
   }
   return holders;
 }
+
+}  // namespace sys
