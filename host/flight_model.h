@@ -13,7 +13,11 @@ namespace host {
 
 // Physical constants of the model, with their units.
 inline constexpr double kKnotsPerMetrePerSecond = 1.94384449244;
-inline constexpr double kEarthRadiusNm = 6371.03 / 1.852;  // the engine's sphere
+// The world's sphere, kept apart from the unit's (wire/unit_geometry.h) on purpose:
+// the flight model stands for the world the unit measures, not for the unit. It has
+// the unit's radius with the exact nautical mile, which the unit's own conversion
+// misses in the twelfth digit.
+inline constexpr double kEarthRadiusNm = 6371.03 / 1.852;
 inline constexpr double kStandardRateDegPerSec = 3.0;
 
 struct Wind {

@@ -20,16 +20,6 @@ LatLon LatLonOfVector(const GeoVector& v) {
 
 }  // namespace
 
-static bool ValidCoord(const GeoCoord& c, char positive, char negative, int limit) {
-  if (c.hemisphere != positive && c.hemisphere != negative) return false;
-  if (c.degrees < 0 || c.degrees > limit) return false;
-  if (!(c.decimalMinutes >= 0.0 && c.decimalMinutes < 60.0)) return false;
-  return c.degrees + c.decimalMinutes / 60.0 <= limit;
-}
-
-bool ValidLatitude(const GeoCoord& c) { return ValidCoord(c, 'N', 'S', 90); }
-bool ValidLongitude(const GeoCoord& c) { return ValidCoord(c, 'E', 'W', 180); }
-
 std::vector<LatLon> SampleGreatCircle(const GeoCoord& latA, const GeoCoord& lonA,
                                       const GeoCoord& latW, const GeoCoord& lonW, double stepNm) {
   GeoVector a = GeoToVector(GeoToRadians(lonA.hemisphere, lonA.degrees, lonA.decimalMinutes),

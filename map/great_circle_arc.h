@@ -9,14 +9,9 @@
 
 #include "projection.h"
 #include "wire/program_records.h"
-#include "wire/unit_geometry.h"  // CoordDegrees
+#include "wire/unit_geometry.h"  // CoordDegrees, ValidLatitude, ValidLongitude
 
 namespace map {
-
-// True when a coordinate read from another process is one the map can place: the
-// right hemisphere letters and degrees and minutes within their ranges.
-bool ValidLatitude(const GeoCoord& c);
-bool ValidLongitude(const GeoCoord& c);
 
 // The points of the great circle from A to W, A first and W last, at most
 // `stepNm` apart (at least the two ends). Opposite points have no one great

@@ -10,10 +10,12 @@
 
 #include <QPointF>
 
+#include "wire/unit_geometry.h"
+
 namespace map {
 
-// The unit's earth radius (6371.03 km) in nautical miles.
-constexpr double kEarthRadiusNm = 6371.03 * 0.539956803456;
+// The map draws on the unit's sphere.
+constexpr double kEarthRadiusNm = kUnitEarthRadiusNm;
 
 struct LatLon {
   double lat;  // degrees north

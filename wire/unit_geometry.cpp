@@ -11,9 +11,9 @@
 #include <cmath>
 
 constexpr double kTwoPi = kUnitPi + kUnitPi;
-constexpr double kOneOver60 = 1.0 / 60.0;                      // degrees per minute of arc
-constexpr double kEarthRadius = 6371030.0;                     // metres
-constexpr double kEarthRadiusSquared = 6371030.0 * 6371030.0;  // square metres
+constexpr double kOneOver60 = 1.0 / 60.0;  // degrees per minute of arc
+constexpr double kEarthRadius = kUnitEarthRadiusMetres;
+constexpr double kEarthRadiusSquared = kEarthRadius * kEarthRadius;  // square metres
 // With the factors 180 and pi turns a central angle in radians into kilometres:
 // the product is the angle x 6371.03.
 constexpr double kKmPerRadianFactor = 5.555555555555556e-06;
@@ -64,6 +64,16 @@ double CoordDegrees(const GeoCoord& coord) {
   double degrees = coord.degrees + coord.decimalMinutes / 60.0;
   return coord.hemisphere == 'W' || coord.hemisphere == 'S' ? -degrees : degrees;
 }
+
+static bool ValidCoord(const GeoCoord& c, char positive, char negative, int limit) {
+  if (c.hemisphere != positive && c.hemisphere != negative) return false;
+  if (c.degrees < 0 || c.degrees > limit) return false;
+  if (!(c.decimalMinutes >= 0.0 && c.decimalMinutes < 60.0)) return false;
+  return c.degrees + c.decimalMinutes / 60.0 <= limit;
+}
+
+bool ValidLatitude(const GeoCoord& coord) { return ValidCoord(coord, 'N', 'S', 90); }
+bool ValidLongitude(const GeoCoord& coord) { return ValidCoord(coord, 'E', 'W', 180); }
 
 GeoCoord DegreesCoord(double degrees, bool longitude) {
   GeoCoord c{};

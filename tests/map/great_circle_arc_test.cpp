@@ -79,7 +79,7 @@ TEST(GreatCircleArc, PlacesOnlyCoordinatesWithinTheirRanges) {
       {{'E', 10, 0, 0, NAN}, false, false}, {{'\0', 0, 0, 0, 0.0}, true, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.latitude ? map::ValidLatitude(c.c) : map::ValidLongitude(c.c), c.valid)
+    EXPECT_EQ(c.latitude ? ValidLatitude(c.c) : ValidLongitude(c.c), c.valid)
         << c.c.hemisphere << c.c.degrees << " " << c.c.decimalMinutes;
 }
 

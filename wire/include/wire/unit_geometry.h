@@ -16,6 +16,11 @@ constexpr double kUnitOneOver180 = 0.005555555555555556;  // with pi: degrees to
 constexpr double kNmPerKm = 0.539956803456;
 constexpr double kKmPerNm = 1.851999999999052;  // the reciprocal of kNmPerKm, as written
 
+// The unit's sphere: its radius in metres, and in nautical miles as the unit converts
+// kilometres. Programs that draw or simulate what a unit flies use the same sphere.
+constexpr double kUnitEarthRadiusMetres = 6371030.0;
+constexpr double kUnitEarthRadiusNm = kUnitEarthRadiusMetres / 1000.0 * kNmPerKm;
+
 // A point on the sphere, metres from the earth's centre.
 struct GeoVector {
   double x, y, z;  // metres; x toward 0E on the equator, y toward 90E, z toward the north pole
@@ -28,6 +33,12 @@ double GeoToRadians(char hemisphere, int32_t degrees, double decimalMinutes);
 // Angle of a coordinate in degrees (degrees + decimalMinutes / 60), negative for 'W'
 // and 'S': the form maps and other programs' files take.
 double CoordDegrees(const GeoCoord& coord);
+
+// True when a coordinate read from another process or a file is one that can be
+// placed: the right hemisphere letters, and degrees and minutes within their ranges
+// (90 degrees of latitude, 180 of longitude, at most).
+bool ValidLatitude(const GeoCoord& coord);
+bool ValidLongitude(const GeoCoord& coord);
 
 // The coordinate record of an angle in degrees, negative for 'S' or 'W' (`longitude`
 // picks which pair): whole degrees, decimal minutes, and their whole minutes and
