@@ -62,7 +62,8 @@ static void PrintStatus(const std::string& message) {
 
 static int RunScenarioFile(const std::string& scenarioPath, const std::string& simDir,
                            const std::string& snapshotDir, const std::string& tracePath, bool quiet,
-                           const host::flightgear::BridgeSettings* flightgear) {
+                           const host::flightgear::BridgeSettings* flightgear,
+                           bool realTime = false) {
   host::Scenario scenario = host::LoadScenario(scenarioPath);
   std::ofstream trace;
   if (!tracePath.empty()) {
@@ -75,6 +76,7 @@ static int RunScenarioFile(const std::string& scenarioPath, const std::string& s
   options.screen = quiet ? nullptr : &std::cout;
   options.trace = trace.is_open() ? &trace : nullptr;
   options.stopFlag = &stopRequested;
+  options.realTime = realTime;
   host::FlightSummary summary;
   if (scenario.summary) options.summary = &summary;
   if (!quiet && !scenario.description.empty())
@@ -218,6 +220,10 @@ int main(int argc, char** argv) {
   run->add_option("--sim-dir", simDir, "Simulator directory (default: the program's folder)");
   run->add_option("--snapshots", snapshots, "Folder for snapshot PNGs (default: current folder)");
   run->add_flag("--quiet", quiet, "Print nothing but errors");
+  bool realTime = false;
+  run->add_flag("--real-time", realTime,
+                "Run 18 updates per real second, as the simulator does, so that peers can watch "
+                "the units live (the scenario's time_rate still speeds simulated time)");
 
   auto* demo = cli.add_subcommand(
       "demo", "Fly the demo flight (Scenarios/demo-flight.json) headless and save its snapshots");
@@ -327,7 +333,8 @@ int main(int argc, char** argv) {
       return FlyWindow(panelFile, simDir, scale, !noMap, app, bridge);
     }
     if (!tracePath.empty()) tracePath = Absolute(tracePath);
-    return RunScenarioFile(Absolute(scenarioPath), simDir, snapshots, tracePath, quiet, bridge);
+    return RunScenarioFile(Absolute(scenarioPath), simDir, snapshots, tracePath, quiet, bridge,
+                           realTime);
   } catch (const std::exception& e) {
     std::cerr << "tervane-sim: " << text::Printable(e.what(), true) << "\n";
     return 1;

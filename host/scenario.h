@@ -93,6 +93,10 @@ struct RunOptions {
   // the variables come from outside too: the scenario's aircraft is not started,
   // and `updates` 0 means until the pace says stop.
   std::function<bool()> pace;
+  // Runs the updates at the simulator's own 18 per real second instead of as fast
+  // as they go, for peers that watch the unit live (the scenario's time rate still
+  // speeds the simulated time).
+  bool realTime = false;
 };
 
 // Places the aircraft and its environment and switches the flight model on.

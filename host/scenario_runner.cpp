@@ -3,8 +3,10 @@
 // words, dialog scripts, snapshots, printed screens), the flight summary fed.
 #include <QDir>
 #include <algorithm>
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "dialog_script.h"
 #include "flight_summary.h"
@@ -80,9 +82,14 @@ uint64_t RunScenario(Host& host, const Scenario& s, const RunOptions& options) {
     RunAction(host, s, s.timeline[next++], options, dialogs);
   uint64_t run = 0;
   uint64_t last = options.pace && s.updates == 0 ? UINT64_MAX : s.updates;
+  const auto started = std::chrono::steady_clock::now();
   for (uint64_t n = 1; n <= last; ++n) {
     if (options.stopFlag && *options.stopFlag) break;
     if (options.pace && !options.pace()) break;
+    if (options.realTime)
+      std::this_thread::sleep_until(started + std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                  std::chrono::duration<double>(
+                                                      double(n - 1) / Host::kUpdatesPerSecond)));
     dialogs.SetPlace("update " + std::to_string(n));
     host.Update();
     ++run;
