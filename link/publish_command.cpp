@@ -1,0 +1,121 @@
+// tervane-link publish: the running unit's areas, read at most `rate` times a second,
+// published under tervane/<station>/ on every change; with --accept-requests the
+// requests that arrive on .../request are written into the unit's COM_AREA.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <stdexcept>
+
+#include "commands.h"
+#include "link/station_topics.h"
+#include "link/unit_request.h"
+#include "refusal_log.h"
+#include "station_publisher.h"
+#include "unit_areas.h"
+
+namespace arealink {
+
+int RunPublish(const PublishSettings& settings) {
+  using Clock = std::chrono::steady_clock;
+  RefusalLog refusals("tervane-link publish");
+  UnitAreas areas(settings.acceptRequests);
+  StationPublisher publisher(settings.station, NewSession());
+  ConnectionOptions options = MakeConnectionOptions(
+      settings.broker, "tervane-publish-" + settings.station + "-" + std::to_string(getpid()));
+  options.will = ConnectionOptions::Will{TopicOf(settings.station, StationTopic::kOnline),
+                                         std::string(kOfflinePayload)};
+  const std::string requestTopic = TopicOf(settings.station, StationTopic::kRequest);
+  uint64_t requestsTaken = 0;
+  int exitCode = kExitOk;
+  bool saidWaiting = false;
+
+  MqttConnection* self = nullptr;
+  ConnectionHandlers handlers;
+  handlers.connected = [&] {
+    Say("connected to " + options.broker.Url() + "; publishing station " + settings.station +
+        " under tervane/" + settings.station + "/");
+    if (settings.acceptRequests) self->Subscribe(requestTopic);
+    publisher.Republish(*self);
+  };
+  handlers.refused = [&](const std::string& why) {
+    Say("the broker refused the connection: " + why +
+        " (check the user name, the password and the broker's access list)");
+    exitCode = kExitBrokerRefused;
+    stopRequested = 1;
+  };
+  handlers.unreachable = [](const std::string& why) { Say(why); };
+  handlers.lost = [&](const std::string& why) {
+    Say(why + "; connecting again (the last state is published again then)");
+  };
+  std::set<std::string> refusedTopics;  // our own few topics: bounded
+  handlers.publishRefused = [&](const std::string& topic, const std::string& why) {
+    if (refusedTopics.insert(topic).second)
+      Say("the broker refused to take " + topic + ": " + why + " (its access list must let user '" +
+          options.username + "' write tervane/" + settings.station + "/#)");
+  };
+  handlers.subscribeRefused = [&](const std::string& topic, const std::string& why) {
+    Say("the broker does not let this station read " + topic + ": " + why +
+        "; requests cannot reach the unit");
+  };
+  handlers.message = [&](std::string_view topic, std::span<const uint8_t> payload) {
+    if (topic != requestTopic) return;
+    std::string why;
+    auto request = DecodeRequest(payload, &why);
+    if (!request) {
+      refusals.Refuse("request: " + why);
+      return;
+    }
+    sys::SharedArea* com = areas.ComForWriting();
+    if (!com || !WriteRequest(com, *request)) {
+      refusals.Refuse("request: no unit to take it");
+      return;
+    }
+    ++requestsTaken;
+  };
+  MqttConnection connection(options, handlers);
+  self = &connection;
+
+  const auto period = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(1.0 / settings.rateHz));
+  const auto started = Clock::now();
+  const auto end = settings.seconds > 0
+                       ? started + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(settings.seconds))
+                       : Clock::time_point::max();
+  auto next = started;
+  ComArea com{};
+  PgrArea pgr{};
+  while (!stopRequested && Clock::now() < end) {
+    auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now());
+    connection.Run(int(std::clamp<long long>(wait.count(), 0, 50)));
+    if (Clock::now() < next) continue;
+    UnitPresence presence = areas.Read(&com, &pgr);
+    if (presence == UnitPresence::kNone && !saidWaiting) {
+      Say("no unit holds the areas on this machine yet; publishing it as gone until one does");
+      saidWaiting = true;
+    } else if (presence != UnitPresence::kNone && saidWaiting) {
+      Say("a unit holds the areas");
+      saidWaiting = false;
+    }
+    publisher.Offer(connection, presence, com, pgr, NowMs());
+    next += period;
+    if (next < Clock::now()) next = Clock::now() + period;
+  }
+
+  if (connection.Connected()) {
+    publisher.SayOffline(connection);
+    for (int i = 0; i < 20 && connection.WantsWrite(); ++i) connection.Run(10);
+  }
+  connection.Disconnect();
+  double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  std::printf(
+      "published %llu messages, %llu bytes in %.1f s (%.0f bytes/s); %llu requests taken; %s\n",
+      (unsigned long long)publisher.MessagesSent(), (unsigned long long)publisher.BytesSent(),
+      seconds, seconds > 0 ? double(publisher.BytesSent()) / seconds : 0.0,
+      (unsigned long long)requestsTaken, refusals.Summary().c_str());
+  return exitCode;
+}
+
+}  // namespace arealink
