@@ -1,15 +1,16 @@
 // tervane-link watch: subscribes to the stations' states (tervane/+/state by default)
-// and tells what arrives: one line per station when it is first heard and when its
-// online message changes, a summary every ten seconds, and at the end the receive
-// rate and the latency from each state's "time" to its arrival (same clock on one
-// machine; across machines, only as good as their clock synchronisation).
+// and tells what arrives: a line for each of the first twenty stations heard and
+// for every online message, a summary every ten seconds, and at the end the receive
+// rate, the states missing from each station's sequence, and the latency from each
+// state's "time" to its arrival (same clock on one machine; across machines, only
+// as good as their clock synchronisation).
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,12 @@ int RunWatch(const WatchSettings& settings) {
       MakeConnectionOptions(settings.broker, "tervane-watch-" + std::to_string(getpid()));
   int exitCode = kExitOk;
   uint64_t received = 0, onlineChanges = 0;
-  std::set<std::string> heard;
+  // Each station's states by sequence number: the first and last seen and how many,
+  // so that a state lost on the way shows as a gap.
+  struct Heard {
+    uint64_t first = 0, last = 0, count = 0;
+  };
+  std::map<std::string, Heard> heard;
   std::vector<double> latencies;
   MqttConnection* self = nullptr;
   ConnectionHandlers handlers;
@@ -84,15 +90,26 @@ int RunWatch(const WatchSettings& settings) {
     if (station == state.end() || !station->is_string() || time == state.end() ||
         !time->is_number_unsigned())
       return refusals.Refuse("state: no station or time");
+    const std::string& name = station->get_ref<const std::string&>();
+    if (!ValidStationName(name)) return refusals.Refuse("state: not a station name");
     ++received;
     if (latencies.size() < kMaxLatencySamples)
       latencies.push_back(double(int64_t(now) - int64_t(time->get<uint64_t>())));
-    const std::string& name = station->get_ref<const std::string&>();
-    if (!ValidStationName(name)) return refusals.Refuse("state: not a station name");
-    if (heard.size() < kMaxStations && heard.insert(name).second && heard.size() <= 20) {
-      std::printf("heard %s\n", name.c_str());
-      std::fflush(stdout);
+    auto seq = state.find("seq");
+    uint64_t sequence = seq != state.end() && seq->is_number_unsigned() ? seq->get<uint64_t>() : 0;
+    auto it = heard.find(name);
+    if (it == heard.end()) {
+      if (heard.size() >= kMaxStations) return;
+      it = heard.emplace(name, Heard{sequence, sequence, 0}).first;
+      if (heard.size() <= 20) {
+        std::printf("heard %s\n", name.c_str());
+        std::fflush(stdout);
+      }
     }
+    Heard& h = it->second;
+    h.first = std::min(h.first, sequence);
+    h.last = std::max(h.last, sequence);
+    ++h.count;
   };
   MqttConnection connection(options, handlers);
   self = &connection;

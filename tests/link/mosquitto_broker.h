@@ -108,6 +108,7 @@ class MosquittoBroker {
 
   bool ok() const { return process_ && process_->started() && port_ > 0 && running_; }
   int port() const { return port_; }
+  pid_t pid() const { return process_ ? process_->pid() : -1; }
   std::string url() const { return "mqtt://127.0.0.1:" + std::to_string(port_); }
   std::string Path(const std::string& name) const { return (folder_.path() / name).string(); }
   std::string output() const { return process_ ? process_->output() : std::string(); }
