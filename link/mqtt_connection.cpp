@@ -18,6 +18,31 @@ constexpr std::chrono::milliseconds kFirstBackoff{500};
 constexpr std::chrono::milliseconds kLastBackoff{30000};
 constexpr size_t kMaxPending = 4096;
 
+// libmosquitto says why TLS failed only in its log ("OpenSSL Error[0]:
+// error:0A000086:SSL routines::certificate verify failed"): the last such line is
+// kept, per thread, for the message of the failure that follows.
+thread_local std::string lastTlsError;
+
+void OnLog(mosquitto*, void*, int level, const char* text) {
+  if (level != MOSQ_LOG_ERR || !text) return;
+  std::string_view line(text);
+  if (!line.starts_with("OpenSSL Error")) return;
+  size_t reason = line.rfind(':');
+  lastTlsError = std::string(reason == std::string_view::npos ? line : line.substr(reason + 1));
+}
+
+// What went wrong, in the words of whoever knows: the system for a socket error,
+// OpenSSL (through the log) for TLS, libmosquitto otherwise.
+std::string LibraryError(int rc) {
+  if (rc == MOSQ_ERR_ERRNO) return std::strerror(errno);
+  if (rc == MOSQ_ERR_TLS) {
+    std::string reason = lastTlsError.empty() ? "the handshake failed" : lastTlsError;
+    lastTlsError.clear();
+    return "TLS: " + reason;
+  }
+  return mosquitto_strerror(rc);
+}
+
 std::string ReasonText(int reason) {
   return std::string(mosquitto_reason_string(reason)) + " (reason " + std::to_string(reason) + ")";
 }
@@ -42,6 +67,7 @@ MqttConnection::MqttConnection(ConnectionOptions options, ConnectionHandlers han
   mosquitto_message_v5_callback_set(mosq_, OnMessage);
   mosquitto_publish_v5_callback_set(mosq_, OnPublish);
   mosquitto_subscribe_v5_callback_set(mosq_, OnSubscribe);
+  mosquitto_log_callback_set(mosq_, OnLog);
   auto check = [this](int rc, const char* what) {
     if (rc == MOSQ_ERR_SUCCESS) return;
     std::string why = std::string(what) + ": " + mosquitto_strerror(rc);
@@ -84,7 +110,7 @@ void MqttConnection::Attempt() {
           : mosquitto_connect_bind_async(mosq_, options_.broker.host.c_str(), options_.broker.port,
                                          options_.keepAliveSeconds, nullptr);
   if (rc != MOSQ_ERR_SUCCESS) {
-    std::string why = rc == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(rc);
+    std::string why = LibraryError(rc);
     Unreachable(why);
     Lose(why);
   }
@@ -147,12 +173,10 @@ void MqttConnection::HandleEvents(bool readable, bool writable) {
     rc = mosquitto_loop_write(mosq_, 16);
   if (rc == MOSQ_ERR_SUCCESS && Socket() >= 0) rc = mosquitto_loop_misc(mosq_);
   if (rc != MOSQ_ERR_SUCCESS) {
-    std::string why = rc == MOSQ_ERR_ERRNO || rc == MOSQ_ERR_CONN_LOST
-                          ? std::string("connection lost")
-                          : mosquitto_strerror(rc);
-    if (state_ == State::kConnecting)
-      Unreachable(rc == MOSQ_ERR_ERRNO ? std::strerror(errno) : why);
-    Lose(why);
+    bool connecting = state_ == State::kConnecting;
+    std::string why = LibraryError(rc);
+    if (connecting) Unreachable(why);
+    Lose(rc == MOSQ_ERR_ERRNO || rc == MOSQ_ERR_CONN_LOST ? std::string("connection lost") : why);
   }
 }
 

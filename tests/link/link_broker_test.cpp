@@ -15,6 +15,7 @@
 
 #include "mosquitto_broker.h"
 #include "support/child_process.h"
+#include "support/temp_folder.h"
 #include "sys/shared_area.h"
 #include "wire/shared_areas.h"
 
@@ -350,6 +351,42 @@ TEST_F(LinkBrokerTest, RequestsReachTheUnitOnlyWhenBothSidesAllowThem) {
     EXPECT_EQ(publisher->Wait(10), 0) << publisher->output();
     EXPECT_EQ(mirror->Wait(10), 0) << mirror->output();
   }
+}
+
+// TLS: a broker whose certificate a CA of the test's own signed, for 127.0.0.1. With
+// that CA given, the connection is made; with the system's authorities, which do not
+// know it, it is refused, and said.
+TEST(LinkBrokerTls, ChecksTheBrokersCertificate) {
+  testsupport::TempFolder keys("tervane-tls");
+  std::string k = keys.path().string();
+  std::string make =
+      "cd " + k +
+      " && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=test-ca "
+      "-keyout ca.key -out ca.crt && openssl req -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 "
+      "-keyout broker.key -out broker.csr && printf 'subjectAltName=IP:127.0.0.1\\n' > san && "
+      "openssl x509 -req -in broker.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2 "
+      "-extfile san -out broker.crt";
+  if (linktest::FindProgram("openssl", {"/usr/bin"}).empty() ||
+      std::system(("(" + make + ") >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "needs openssl to make a certificate";
+  int tlsPort = linktest::FreePort();
+  MosquittoBroker broker({}, {},
+                         "listener " + std::to_string(tlsPort) + " 127.0.0.1\ncafile " + k +
+                             "/ca.crt\ncertfile " + k + "/broker.crt\nkeyfile " + k +
+                             "/broker.key\n");
+  ASSERT_TRUE(broker.ok()) << broker.output();
+  std::string url = "mqtts://127.0.0.1:" + std::to_string(tlsPort);
+  ChildProcess trusted(
+      {kLink, "watch", "--broker", url, "--ca-file", k + "/ca.crt", "--seconds", "3"});
+  EXPECT_TRUE(trusted.WaitForOutput("connected to " + url, 10)) << trusted.output();
+  ChildProcess unknown({kLink, "watch", "--broker", url, "--seconds", "3"});
+  EXPECT_TRUE(unknown.WaitForOutput(
+      "cannot reach the broker at " + url + ": TLS: certificate verify failed", 10))
+      << unknown.output();
+  EXPECT_EQ(unknown.output().find("connected to"), std::string::npos) << unknown.output();
+  ChildProcess plain({kLink, "watch", "--broker", broker.url(), "--ca-file", k + "/ca.crt"});
+  EXPECT_EQ(plain.Wait(10), 1) << plain.output();
+  EXPECT_NE(plain.output().find("--ca-file is for TLS"), std::string::npos) << plain.output();
 }
 
 }  // namespace

@@ -75,7 +75,9 @@ class MosquittoBroker {
  public:
   // `users` empty: anonymous clients, no access list. Otherwise only these users,
   // under `acl` (the access list's text).
-  explicit MosquittoBroker(std::vector<BrokerUser> users = {}, const std::string& acl = {})
+  // `extra`: more configuration, written after the rest (a second listener, say).
+  explicit MosquittoBroker(std::vector<BrokerUser> users = {}, const std::string& acl = {},
+                           const std::string& extra = {})
       : folder_("tervane-broker") {
     program_ = FindProgram("mosquitto", {"/usr/sbin", "/usr/local/sbin"});
     if (program_.empty()) return;
@@ -102,6 +104,7 @@ class MosquittoBroker {
       conf << "allow_anonymous false\npassword_file " << Path("passwords") << "\nacl_file "
            << Path("acl") << "\n";
     }
+    conf << extra;
     conf.close();
     running_ = Start();
   }
