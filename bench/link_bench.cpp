@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <regex>
@@ -113,7 +114,12 @@ double CpuSeconds(pid_t pid) {
 
 std::vector<std::string> InOwnShm(std::vector<std::string> command) {
   std::vector<std::string> argv = {
-      "/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
+      "/usr/bin/unshare",
+      "--mount",
+      "--propagation",
+      "private",
+      "/bin/sh",
+      "-c",
       "mount -t tmpfs -o mode=1777,size=16m bench /dev/shm && exec \"$0\" \"$@\""};
   argv.insert(argv.end(), command.begin(), command.end());
   return argv;
@@ -158,8 +164,9 @@ void BM_EndToEnd(benchmark::State& state) {
     double seconds = std::chrono::duration<double>(Clock::now() - written).count();
     state.SetIterationTime(seconds);
     latencies.push_back(seconds * 1000.0);
-    // Changes a unit makes come at most once per panel update.
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    // The next change at a random moment, so that the writes do not fall into step
+    // with the publisher's looks at the area.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 80));
   }
   state.counters["p50_ms"] = Percentile(latencies, 0.50);
   state.counters["p99_ms"] = Percentile(latencies, 0.99);
@@ -198,34 +205,38 @@ BENCHMARK(BM_PublisherBesideAUnit)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_Fleet(benchmark::State& state) {
   if (!CanRunLive(state)) return;
-  linktest::MosquittoBroker broker;
+  // A subscriber that joins a running fleet is handed every station's retained state
+  // at once: the broker must be allowed to queue more than its default 1,000.
+  linktest::MosquittoBroker broker({}, {}, "max_queued_messages 100000\n");
   int stations = int(state.range(0));
-  const int seconds = 60;
+  const int warmUp = 10, seconds = 60;
   for (auto _ : state) {
-    ChildProcess watch({kLink, "watch", "--broker", broker.url(), "--seconds",
-                        std::to_string(seconds + 10)});
-    watch.WaitForOutput("watching", 10);
     ChildProcess fleet({kLink, "simulate", "--broker", broker.url(), "--stations",
                         std::to_string(stations), "--rate", "1", "--seconds",
-                        std::to_string(seconds)});
-    pid_t brokerPid = broker.pid();
-    std::this_thread::sleep_for(std::chrono::seconds(10));  // connected and steady
-    double before = CpuSeconds(brokerPid);
+                        std::to_string(warmUp + seconds + 5)});
+    std::this_thread::sleep_for(std::chrono::seconds(warmUp));  // connected and steady
+    double before = CpuSeconds(broker.pid());
     auto started = Clock::now();
-    fleet.Wait(seconds + 30);
-    double brokerCpu = CpuSeconds(brokerPid) - before;
+    ChildProcess watch(
+        {kLink, "watch", "--broker", broker.url(), "--seconds", std::to_string(seconds)});
+    watch.Wait(seconds + 30);
+    double brokerCpu = CpuSeconds(broker.pid()) - before;
     double wall = std::chrono::duration<double>(Clock::now() - started).count();
-    watch.Wait(30);
+    fleet.Wait(60);
     const std::string& out = watch.output();
     std::smatch m;
-    if (std::regex_search(out, m,
-                          std::regex(R"(received ([0-9]+) states from ([0-9]+) stations in ([0-9.]+) s \(([0-9]+) per second\), ([0-9]+) missing; latency ms: p50 ([0-9.]+), p99 ([0-9.]+))"))) {
+    if (std::regex_search(
+            out, m,
+            std::regex(
+                R"(received ([0-9]+) states from ([0-9]+) stations in ([0-9.]+) s \(([0-9]+) per second\), ([0-9]+) missing; latency ms: p50 ([0-9.]+), p99 ([0-9.]+))"))) {
       state.counters["states_received"] = std::stod(m[1]);
       state.counters["stations_heard"] = std::stod(m[2]);
       state.counters["received_per_s"] = std::stod(m[4]);
       state.counters["missing"] = std::stod(m[5]);
       state.counters["p50_ms"] = std::stod(m[6]);
       state.counters["p99_ms"] = std::stod(m[7]);
+    } else {
+      state.SkipWithError(("watch said: " + out).c_str());
     }
     state.counters["broker_cpu_percent"] = 100.0 * brokerCpu / wall;
   }

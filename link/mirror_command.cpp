@@ -53,7 +53,7 @@ int RunMirror(const MirrorSettings& settings) {
       Say("the broker refused the request on " + topic + ": " + reason +
           " (its access list decides who may drive the unit)");
   };
-  handlers.message = [&](std::string_view topic, std::span<const uint8_t> payload) {
+  handlers.message = [&](std::string_view topic, std::span<const uint8_t> payload, bool) {
     mirror.Take(topic, payload);
     if (mirror.StationOnline() != wasOnline) {
       wasOnline = mirror.StationOnline();

@@ -62,6 +62,11 @@ MqttConnection::MqttConnection(ConnectionOptions options, ConnectionHandlers han
   if (!mosq_) throw std::runtime_error("cannot set up an MQTT client (out of memory)");
   mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
   mosquitto_int_option(mosq_, MOSQ_OPT_TCP_NODELAY, 1);
+  // How many QoS 1 messages the broker may have on the way to this client before
+  // it waits for their acknowledgements (MQTT 5's receive maximum). The library's 20
+  // makes a subscriber to a fleet's states a queue at the broker, which drops what
+  // overflows; a thousand keeps them moving.
+  mosquitto_int_option(mosq_, MOSQ_OPT_RECEIVE_MAXIMUM, 1000);
   mosquitto_connect_v5_callback_set(mosq_, OnConnect);
   mosquitto_disconnect_v5_callback_set(mosq_, OnDisconnect);
   mosquitto_message_v5_callback_set(mosq_, OnMessage);
@@ -245,7 +250,8 @@ void MqttConnection::OnMessage(mosquitto*, void* self, const mosquitto_message* 
   if (!c->handlers_.message || !message->topic || message->payloadlen < 0) return;
   c->handlers_.message(message->topic,
                        std::span<const uint8_t>(static_cast<const uint8_t*>(message->payload),
-                                                size_t(message->payloadlen)));
+                                                size_t(message->payloadlen)),
+                       message->retain);
 }
 
 void MqttConnection::OnPublish(mosquitto*, void* self, int mid, int reason,

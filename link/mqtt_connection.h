@@ -50,7 +50,9 @@ struct ConnectionHandlers {
   // A try to connect failed (the broker is not there, the name does not resolve,
   // ...): said once for each new reason until a connection is made.
   std::function<void(const std::string& why)> unreachable;
-  std::function<void(std::string_view topic, std::span<const uint8_t> payload)> message;
+  // `retained`: the broker kept it and hands it to a new subscription (it may be old).
+  std::function<void(std::string_view topic, std::span<const uint8_t> payload, bool retained)>
+      message;
   // The broker answered a publication or a subscription with a refusal.
   std::function<void(const std::string& topic, const std::string& why)> publishRefused;
   std::function<void(const std::string& topic, const std::string& why)> subscribeRefused;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <set>
 #include <stdexcept>
 
@@ -59,7 +60,7 @@ int RunPublish(const PublishSettings& settings) {
     Say("the broker does not let this station read " + topic + ": " + why +
         "; requests cannot reach the unit");
   };
-  handlers.message = [&](std::string_view topic, std::span<const uint8_t> payload) {
+  handlers.message = [&](std::string_view topic, std::span<const uint8_t> payload, bool) {
     if (topic != requestTopic) return;
     std::string why;
     auto request = DecodeRequest(payload, &why);
@@ -77,21 +78,41 @@ int RunPublish(const PublishSettings& settings) {
   MqttConnection connection(options, handlers);
   self = &connection;
 
+  // The areas are looked at every 10 ms, so that a change goes out at once; it is
+  // published at most `rate` times a second, and at least once a second (the state's
+  // legs come due). COM_AREA is read each time (118 bytes); the program table when
+  // COM_AREA changed (a new program changes its checksum) and once a second.
   const auto period = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(1.0 / settings.rateHz));
+  const auto pollPeriod = std::min<Clock::duration>(std::chrono::milliseconds(10), period);
   const auto started = Clock::now();
   const auto end = settings.seconds > 0
                        ? started + std::chrono::duration_cast<Clock::duration>(
                                        std::chrono::duration<double>(settings.seconds))
                        : Clock::time_point::max();
-  auto next = started;
-  ComArea com{};
+  auto nextPoll = started;
+  auto lastOffer = Clock::time_point{};
+  auto programReadAt = Clock::time_point{};
+  ComArea com{}, offeredCom{};
   PgrArea pgr{};
+  UnitPresence offeredPresence = UnitPresence::kNone;
+  bool offeredOnce = false;
   while (!stopRequested && Clock::now() < end) {
-    auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now());
-    connection.Run(int(std::clamp<long long>(wait.count(), 0, 50)));
-    if (Clock::now() < next) continue;
-    UnitPresence presence = areas.Read(&com, &pgr);
+    auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextPoll - Clock::now());
+    connection.Run(int(std::clamp<long long>(wait.count(), 0, 10)));
+    auto now = Clock::now();
+    if (now < nextPoll) continue;
+    nextPoll += pollPeriod;
+    if (nextPoll < now) nextPoll = now + pollPeriod;
+
+    UnitPresence presence = areas.ReadCom(&com);
+    bool changed = !offeredOnce || presence != offeredPresence ||
+                   std::memcmp(&com, &offeredCom, sizeof com) != 0;
+    if (presence != UnitPresence::kNone &&
+        (changed || now - programReadAt >= std::chrono::seconds(1))) {
+      areas.ReadPgr(&pgr);
+      programReadAt = now;
+    }
     if (presence == UnitPresence::kNone && !saidWaiting) {
       Say("no unit holds the areas on this machine yet; publishing it as gone until one does");
       saidWaiting = true;
@@ -99,9 +120,13 @@ int RunPublish(const PublishSettings& settings) {
       Say("a unit holds the areas");
       saidWaiting = false;
     }
-    publisher.Offer(connection, presence, com, pgr, NowMs());
-    next += period;
-    if (next < Clock::now()) next = Clock::now() + period;
+    if ((changed && now - lastOffer >= period) || now - lastOffer >= std::chrono::seconds(1)) {
+      publisher.Offer(connection, presence, com, pgr, NowMs());
+      lastOffer = now;
+      offeredCom = com;
+      offeredPresence = presence;
+      offeredOnce = true;
+    }
   }
 
   if (connection.Connected()) {

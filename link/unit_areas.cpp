@@ -11,31 +11,41 @@ void UnitAreas::Close() {
   com_ = pgr_ = nullptr;
 }
 
-UnitPresence UnitAreas::Read(ComArea* com, PgrArea* pgr) {
-  if (!com_)
+UnitPresence UnitAreas::ReadCom(ComArea* com) {
+  bool opened = false;
+  if (!com_) {
     com_ = forRequests_ ? sys::OpenSharedArea(kComAreaName, kComAreaBytes)
                         : sys::OpenSharedAreaForReading(kComAreaName, kComAreaBytes);
-  if (!pgr_) pgr_ = sys::OpenSharedAreaForReading(kPgrAreaName, kPgrAreaBytes);
+    opened = com_ != nullptr;
+  }
   ComArea readCom;
   if (!com_ || !sys::ReadSharedArea(com_, 0, &readCom, sizeof readCom)) {
     Close();
     return UnitPresence::kNone;
   }
   // Only this publisher holds the area: the unit is gone without its final record.
-  if (sys::CountAreaHolders(kComAreaName) == 1) {
-    Close();
-    return UnitPresence::kNone;
-  }
-  // A program table that cannot be read now keeps what was read before.
-  PgrArea readPgr;
-  if (pgr_ && sys::ReadSharedArea(pgr_, 0, &readPgr, sizeof readPgr)) {
-    *pgr = readPgr;
-  } else {
-    sys::CloseSharedArea(pgr_);
-    pgr_ = nullptr;
+  auto now = std::chrono::steady_clock::now();
+  if (opened || now - holdersCheckedAt_ >= std::chrono::seconds(1)) {
+    holdersCheckedAt_ = now;
+    if (sys::CountAreaHolders(kComAreaName) == 1) {
+      Close();
+      return UnitPresence::kNone;
+    }
   }
   *com = readCom;
   return readCom.modelCode != 0 ? UnitPresence::kRunning : UnitPresence::kOff;
+}
+
+bool UnitAreas::ReadPgr(PgrArea* pgr) {
+  if (!pgr_) pgr_ = sys::OpenSharedAreaForReading(kPgrAreaName, kPgrAreaBytes);
+  PgrArea readPgr;
+  if (pgr_ && sys::ReadSharedArea(pgr_, 0, &readPgr, sizeof readPgr)) {
+    *pgr = readPgr;
+    return true;
+  }
+  sys::CloseSharedArea(pgr_);  // missing or damaged: opened again at the next read
+  pgr_ = nullptr;
+  return false;
 }
 
 }  // namespace arealink

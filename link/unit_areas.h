@@ -6,6 +6,8 @@
 // the unit is gone, whatever the record says.
 #pragma once
 
+#include <chrono>
+
 #include "link/unit_state_json.h"
 #include "sys/shared_area.h"
 #include "wire/shared_areas.h"
@@ -20,15 +22,19 @@ class UnitAreas {
   UnitAreas(const UnitAreas&) = delete;
   UnitAreas& operator=(const UnitAreas&) = delete;
 
-  // Reads both areas; what is there to read decides the presence. With kNone the
-  // records are left as they were.
-  UnitPresence Read(ComArea* com, PgrArea* pgr);
+  // Reads COM_AREA; what is there to read decides the presence. With kNone the
+  // record is left as it was. Whether the publisher is the areas' last holder is
+  // looked up at most once a second (it reads the system's lock table).
+  UnitPresence ReadCom(ComArea* com);
+  // Reads the program table; false (and `pgr` as it was) when it cannot be read now.
+  bool ReadPgr(PgrArea* pgr);
   // COM_AREA for a request, or null while it is not held (or held read-only).
   sys::SharedArea* ComForWriting() { return forRequests_ ? com_ : nullptr; }
   void Close();
 
  private:
   bool forRequests_;
+  std::chrono::steady_clock::time_point holdersCheckedAt_{};
   sys::SharedArea* com_ = nullptr;
   sys::SharedArea* pgr_ = nullptr;
 };

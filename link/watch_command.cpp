@@ -68,7 +68,7 @@ int RunWatch(const WatchSettings& settings) {
   handlers.subscribeRefused = [&](const std::string& topic, const std::string& why) {
     Say("the broker does not let this user read " + topic + ": " + why);
   };
-  handlers.message = [&](std::string_view topic, std::span<const uint8_t> payload) {
+  handlers.message = [&](std::string_view topic, std::span<const uint8_t> payload, bool retained) {
     uint64_t now = NowMs();
     if (topic.size() > kMaxTopicBytes) return refusals.Refuse("topic: too long");
     if (topic.starts_with("tervane/") && topic.ends_with("/online")) {
@@ -93,7 +93,8 @@ int RunWatch(const WatchSettings& settings) {
     const std::string& name = station->get_ref<const std::string&>();
     if (!ValidStationName(name)) return refusals.Refuse("state: not a station name");
     ++received;
-    if (latencies.size() < kMaxLatencySamples)
+    // A retained state is as old as its station's last change: no measure of the way.
+    if (!retained && latencies.size() < kMaxLatencySamples)
       latencies.push_back(double(int64_t(now) - int64_t(time->get<uint64_t>())));
     auto seq = state.find("seq");
     uint64_t sequence = seq != state.end() && seq->is_number_unsigned() ? seq->get<uint64_t>() : 0;
@@ -131,12 +132,18 @@ int RunWatch(const WatchSettings& settings) {
   connection.Disconnect();
   double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   std::vector<double> sorted = latencies;
+  // States missing between the first and the last heard of each station (a station
+  // that restarted begins its numbers again, and its gap is not counted).
+  uint64_t missing = 0;
+  for (const auto& [name, h] : heard)
+    if (h.last >= h.first && h.last - h.first + 1 > h.count)
+      missing += h.last - h.first + 1 - h.count;
   std::printf(
-      "received %llu states from %zu stations in %.1f s (%.0f per second); latency ms: p50 %.1f, "
-      "p99 %.1f, max %.1f; %llu online messages; %s\n",
+      "received %llu states from %zu stations in %.1f s (%.0f per second), %llu missing; "
+      "latency ms: p50 %.1f, p99 %.1f, max %.1f; %llu online messages; %s\n",
       (unsigned long long)received, heard.size(), seconds,
-      seconds > 0 ? double(received) / seconds : 0.0, Percentile(sorted, 0.50),
-      Percentile(sorted, 0.99),
+      seconds > 0 ? double(received) / seconds : 0.0, (unsigned long long)missing,
+      Percentile(sorted, 0.50), Percentile(sorted, 0.99),
       sorted.empty() ? 0.0 : *std::max_element(sorted.begin(), sorted.end()),
       (unsigned long long)onlineChanges, refusals.Summary().c_str());
   if (settings.expectStations > 0 && int(heard.size()) < settings.expectStations) {
