@@ -147,7 +147,7 @@ void MqttConnection::Run(int timeoutMs) {
     // Nothing to wait on: sleep until the next try is due, or the time is up.
     auto wait = std::chrono::milliseconds(timeoutMs);
     if (state_ == State::kWaiting)
-      wait = std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(
+      wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(
                                 std::max(nextAttempt_ - Clock::now(), Clock::duration::zero())));
     poll(nullptr, 0, int(wait.count()));
     return;

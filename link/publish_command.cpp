@@ -98,7 +98,8 @@ int RunPublish(const PublishSettings& settings) {
   UnitPresence offeredPresence = UnitPresence::kNone;
   bool offeredOnce = false;
   while (!stopRequested && Clock::now() < end) {
-    auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextPoll - Clock::now());
+    // Rounded up: a wait of 0 ms for the last fraction of a millisecond would spin.
+    auto wait = std::chrono::ceil<std::chrono::milliseconds>(nextPoll - Clock::now());
     connection.Run(int(std::clamp<long long>(wait.count(), 0, 10)));
     auto now = Clock::now();
     if (now < nextPoll) continue;

@@ -100,8 +100,7 @@ int RunSimulate(const SimulateSettings& settings) {
       polled.push_back({socket, short(POLLIN | (s->connection->WantsWrite() ? POLLOUT : 0)), 0});
       owners.push_back(s->connection.get());
     }
-    auto wait =
-        std::chrono::duration_cast<std::chrono::milliseconds>(dueTime(nextTick) - Clock::now());
+    auto wait = std::chrono::ceil<std::chrono::milliseconds>(dueTime(nextTick) - Clock::now());
     poll(polled.data(), polled.size(), int(std::clamp<long long>(wait.count(), 0, 50)));
     for (size_t i = 0; i < polled.size(); ++i)
       owners[i]->HandleEvents(polled[i].revents & (POLLIN | POLLHUP | POLLERR),
