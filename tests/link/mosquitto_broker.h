@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -85,8 +86,8 @@ class MosquittoBroker {
     std::ofstream conf(Path("mosquitto.conf"));
     conf << "listener " << port_ << " 127.0.0.1\n"
          << "persistence false\n"
-         << "log_dest stderr\nlog_type error\nlog_type warning\nlog_type notice\n"
-         << "log_type information\n";
+         << "log_dest file " << Path("mosquitto.log") << "\n"
+         << "log_type error\nlog_type warning\nlog_type notice\nlog_type information\n";
     // Started as root, the broker changes to its own user and could then read none
     // of this test's files: it stays root here (on the loopback, for one test).
     if (geteuid() == 0) conf << "user root\n";
@@ -114,17 +115,22 @@ class MosquittoBroker {
   pid_t pid() const { return process_ ? process_->pid() : -1; }
   std::string url() const { return "mqtt://127.0.0.1:" + std::to_string(port_); }
   std::string Path(const std::string& name) const { return (folder_.path() / name).string(); }
-  std::string output() const { return process_ ? process_->output() : std::string(); }
+  // The broker's log so far.
+  std::string output() const {
+    std::ifstream log(Path("mosquitto.log"));
+    return std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+  }
 
-  // Starts the broker (again, on the same port) and waits until it says it runs (it
-  // listens before it has read its password file, and may still stop then) and
-  // takes connections.
+  // Starts the broker (again, on the same port) and waits until its log says it runs
+  // (it listens before it has read its password file, and may still stop then) and
+  // it takes connections. The log goes to a file: a pipe nobody reads would stop a
+  // broker that logs a line for each of a thousand connections.
   bool Start() {
+    std::filesystem::remove(Path("mosquitto.log"));
     process_ = std::make_unique<testsupport::ChildProcess>(
         std::vector<std::string>{program_, "-c", Path("mosquitto.conf")});
-    if (!process_->WaitForOutput(" running", 10)) return false;
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!Listening(port_)) {
+    while (output().find(" running") == std::string::npos || !Listening(port_)) {
       if (std::chrono::steady_clock::now() > end) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
