@@ -86,13 +86,15 @@ void UpdateProgramButtons(ui::Dialog* dialog, int legCount, bool matchesGpsMemor
   ui::EnableItem(dialog, kInsertButton, legCount != kMaxLegs);
 }
 
+// Enter in the question keeps the program: Cancel is its default button, so a key
+// pressed once too often never throws the edits away.
 bool ConfirmDiscard(ui::Dialog* dialog, bool modified) {
   if (!modified) return true;
   int answer = ui::MessageBox(dialog,
                               "Actual loaded GPS Program has been modified and\n"
                               "is not saved either to a file or to GPS Memory.\n\n"
                               "Do you really want to continue ?",
-                              kInfoCaption, ui::kMbOkCancel);
+                              kInfoCaption, ui::kMbOkCancel | ui::kMbDefButton2);
   return answer != ui::kIdCancel;
 }
 

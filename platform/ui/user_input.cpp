@@ -130,6 +130,15 @@ void EditTextChanged(Dialog* dialog, int index, std::string text, int caret) {
 void Enter(Dialog* dialog) {
   int id = kIdOk;
   int focus = dialog->focus;
+  if (focus >= 0 && At(dialog, focus).kind == kListView) {
+    // Enter in a list opens its focused row, as a double-click does; it never
+    // reaches the default button, so a key meant for the list cannot close the
+    // dialog. A list without a focused row takes nothing.
+    int row = At(dialog, focus).focusedRow;
+    if (row >= 0 && size_t(row) < At(dialog, focus).rows.size())
+      RowDoubleClick(dialog, focus, row, false);
+    return;
+  }
   if (focus >= 0 &&
       (At(dialog, focus).kind == kPushButton || At(dialog, focus).kind == kDefPushButton)) {
     // A focused push button is the default while it has the focus, which it keeps

@@ -46,6 +46,8 @@ bool AcceptsTypedText(const Control& edit, std::string_view newText);
 // A GUI edit changed under the user's hands: the model takes the text as it is.
 void EditTextChanged(Dialog* dialog, int index, std::string text, int caret);
 
+// Enter: the default button (or the focused push button); in a list view, a
+// double-click on its focused row instead (nothing when it has none).
 void Enter(Dialog* dialog);
 void Escape(Dialog* dialog);
 void Close(Dialog* dialog);

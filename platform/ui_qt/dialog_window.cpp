@@ -563,6 +563,10 @@ bool DialogWindow::filterList(int index, QEvent* event) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
           return false;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+          if (!dialog_->ended) openFocusedRow(index);
+          return true;
         default: {
           if (handleDialogKey(key)) return true;
           // Type-ahead: printable characters without Ctrl or Alt.
@@ -666,6 +670,14 @@ void DialogWindow::showFinder(int index) {
   field->selectAll();
 }
 
+// Enter on a list: its focused row, as a double-click on it. A row the find field
+// hides is not there for the user, so then nothing happens.
+void DialogWindow::openFocusedRow(int index) {
+  const Control& list = dialog_->controls[size_t(index)];
+  if (listProxy(index)->ViewRow(list.focusedRow) < 0) return;
+  ui::input::RowDoubleClick(dialog_, index, list.focusedRow, false);
+}
+
 // Back from the find field to its list, through the model as a click would.
 void DialogWindow::focusList(int index) {
   if (dialog_->focus == index) {
@@ -714,11 +726,15 @@ bool DialogWindow::filterFinder(int index, QEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Down: {
-      // To the rows found: the first is selected when none of them is.
+      // To the rows found: the first is selected when none of them is. Enter also
+      // opens that row, as a double-click would; with no row found it does nothing
+      // (the dialog's default button never takes it).
       const Control& list = dialog_->controls[size_t(index)];
+      if (listProxy(index)->rowCount() == 0) return true;
       int shown = listProxy(index)->ViewRow(list.selectedRow);
       focusList(index);
       moveListFocus(index, shown >= 0 ? shown : 0, true);
+      if (key->key() != Qt::Key_Down && !dialog_->ended) openFocusedRow(index);
       return true;
     }
     default:

@@ -65,6 +65,7 @@ class DialogWindow : public QDialog {
   QTreeView* listView(int index) const;
   void hideFinder(int index);
   void focusList(int index);
+  void openFocusedRow(int index);
   bool filterFinder(int index, QEvent* event);
   void placeList(int index);
   void moveListFocus(int index, int viewRow, bool select);

@@ -211,6 +211,58 @@ TEST_F(DatabaseListWindow, AWindowMadeLargerGrowsItsDatabaseList) {
   });
 }
 
+// Enter in the find field or the list opens the row found, as a double-click; it
+// never reaches OK, so three Enters after an edit keep the dialog and the edit.
+// The discard question, asked by OK, keeps the program on Enter (Cancel).
+TEST_F(DatabaseListWindow, EnterInTheFindFieldOrTheListOpensTheRowNotTheDialogsOk) {
+  WriteAirports(Airports(40));
+  const std::string before = enginetest::ReadFile(GpsMemory());
+  RunWindow([](ui::Dialog* d, QDialog* window) {
+    QTreeView* list = ShowAirports(d);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 0)).center());
+    QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
+    QLineEdit* find = FindField(window);
+    ASSERT_NE(find, nullptr);
+    QTest::keyClicks(find, "lsgg");
+    QTest::keyClick(find, Qt::Key_Return);  // the row found goes to the leg editor
+    EXPECT_EQ(ui::GetItemText(d, kIdent), "LSGG");
+    QTest::mouseClick(ui_qt::ControlWidget(d, kAdd), Qt::LeftButton);
+    ASSERT_EQ(ui::ListViewRowCount(d, kLegList), 2);
+    // The sequence: the list, Ctrl+F, a search, three Enters.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 0)).center());
+    QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(find, "lfpo");
+    QTest::keyClick(find, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Enter);
+    EXPECT_FALSE(d->ended);
+    EXPECT_EQ(ui::GetItemText(d, kIdent), "LFPO");
+    EXPECT_EQ(ui::ListViewRowCount(d, kLegList), 2);
+    // A search that finds nothing: Enter takes nothing and closes nothing.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(find, "nowhere");
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_FALSE(d->ended);
+    EXPECT_EQ(ui::GetItemText(d, kIdent), "LFPO");
+    // OK asks; Enter in the question answers Cancel.
+    bool asked = false;
+    QTimer::singleShot(50, [&asked] {
+      QWidget* box = QApplication::activeModalWidget();
+      asked = box != nullptr && box->windowTitle() == "INFO from TervData";
+      if (box) QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::mouseClick(ui_qt::ControlWidget(d, kOk), Qt::LeftButton);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(d->ended);
+    EXPECT_EQ(ui::ListViewRowCount(d, kLegList), 2);
+    ui::EndDialog(d, 1);
+  });
+  EXPECT_EQ(enginetest::ReadFile(GpsMemory()), before);
+}
+
 // The figure for the note: filtering 1,773 rows by any column as one types.
 TEST_F(DatabaseListWindow, FilteringALongListTakesLittleTime) {
   WriteAirports(Airports(1773 - 7));

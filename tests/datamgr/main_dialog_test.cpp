@@ -104,7 +104,31 @@ TEST_F(MainDialog, OkAsksBeforeDiscardingAModifiedProgram) {
   ASSERT_EQ(MessageBoxes().size(), 3u);  // the opening's IO message, then the two questions
   EXPECT_EQ(MessageBoxes()[1].text, kDiscardMessage);
   EXPECT_EQ(MessageBoxes()[1].caption, "INFO from TervData");
-  EXPECT_EQ(MessageBoxes()[1].flags, unsigned(ui::kMbOkCancel));
+  // Enter in the question keeps the program: Cancel is its default button.
+  EXPECT_EQ(MessageBoxes()[1].flags, unsigned(ui::kMbOkCancel | ui::kMbDefButton2));
+}
+
+// Enter with the focus in a list opens the focused row, as a double-click does, and
+// never reaches the default button: three Enters after an edit keep the dialog open
+// and the program as edited. An empty list takes nothing.
+TEST_F(MainDialog, EnterInAListOpensItsRowAndNeverClosesTheDialog) {
+  WriteGpsMemory(Legs(2));
+  const std::string before = enginetest::ReadFile(GpsMemory());
+  Run([](User& u) {
+    u.Focus(kDatabaseList);  // no rows yet: nothing to open, nothing to close
+    u.Enter();
+    EXPECT_FALSE(u.Ended());
+    TypeLeg(u, kZurich);
+    u.Click(kAdd);
+    ASSERT_EQ(u.RowCount(kLegList), 3);
+    u.ClickRow(kLegList, 1);
+    for (int i = 0; i < 3; ++i) u.Enter();
+    EXPECT_FALSE(u.Ended());
+    EXPECT_EQ(u.Text(kIdent), "P02");  // the row went to the leg editor
+    EXPECT_EQ(u.RowCount(kLegList), 3);
+    CloseConfirming(u);
+  });
+  EXPECT_EQ(enginetest::ReadFile(GpsMemory()), before);
 }
 
 TEST_F(MainDialog, ClosingGivesBackTheStartDirectoryAfterAFileDialogMovedIt) {
