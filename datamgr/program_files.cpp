@@ -168,7 +168,7 @@ void SaveProgram(ui::Dialog* dialog) {
   if (format != plan::Format::kProgram) {
     plan::Plan saved;
     saved.legs.assign(dm.legs, dm.legs + dm.legCount);
-    plan::Outcome outcome = WriteForeignPlan(dm.fileName, format, saved);
+    plan::Outcome outcome = WriteForeignPlan(dm.fileName, format, saved, dm.databaseFolder);
     if (!outcome.ok) {
       std::string text = "GPS program saving fail:\n\n" + outcome.error +
                          "\n\nNothing was saved; the program is unchanged.";
