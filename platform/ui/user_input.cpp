@@ -199,11 +199,36 @@ bool MoveRowFocus(Dialog* dialog, int index, int row, bool select) {
   return true;
 }
 
-// Case folding of Windows-1252 letters: ASCII and the accented capitals.
+// Windows-1252 letters folded for searching: case ignored and accents dropped, so
+// that "zurich" finds "Zürich" and "sao" finds "São" (ß, Æ, Ð and Þ stay letters of
+// their own, in lower case).
 static unsigned char FoldCase(char c) {
   auto u = static_cast<unsigned char>(c);
   if (u >= 'A' && u <= 'Z') return u + 32;
-  if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return u + 32;
+  if (u >= 0xC0 && u <= 0xDE && u != 0xD7) u += 32;  // accented capitals to small letters
+  switch (u) {
+    case 0x8A:
+    case 0x9A:
+      return 's';  // Š š
+    case 0x8E:
+    case 0x9E:
+      return 'z';  // Ž ž
+    case 0x9F:
+    case 0xFD:
+    case 0xFF:
+      return 'y';  // Ÿ ý ÿ
+    case 0xE7:
+      return 'c';
+    case 0xF1:
+      return 'n';
+    default:
+      break;
+  }
+  if (u >= 0xE0 && u <= 0xE5) return 'a';
+  if (u >= 0xE8 && u <= 0xEB) return 'e';
+  if (u >= 0xEC && u <= 0xEF) return 'i';
+  if ((u >= 0xF2 && u <= 0xF6) || u == 0xF8) return 'o';
+  if (u >= 0xF9 && u <= 0xFC) return 'u';
   return u;
 }
 

@@ -65,7 +65,8 @@ bool MoveRowFocus(Dialog* dialog, int index, int row, bool select);
 // Type-ahead in a list view, as the platform's list views do it: a character typed
 // within kTypeAheadPauseMs of the previous one joins the search text, otherwise it
 // starts a new one. The first row whose first cell begins with the search text
-// (ignoring case), from the focused row on and wrapping around, is focused,
+// (ignoring case and accents: "zur" finds "Zürich"), from the focused row on and
+// wrapping around, is focused,
 // selected and scrolled into view; a search text of one repeated character steps
 // to the next row beginning with it. No message, as with the arrow keys. `nowMs` is
 // any steadily rising clock. Returns the row found, -1 when none matched (the

@@ -510,6 +510,13 @@ bool DialogWindow::filterList(int index, QEvent* event) {
       int row = item.isValid() ? listProxy(index)->ModelRow(item.row()) : -1;
       if (event->type() == QEvent::MouseButtonDblClick) {
         lastListPress_ = 0;  // a third press starts anew
+        const Control& list = dialog_->controls[size_t(index)];
+        if (row < 0 && listProxy(index)->ViewRow(list.focusedRow) < 0) {
+          // Below the rows the double-click acts on the focused row; one that the
+          // find field hides is not there for the user, so the list takes nothing.
+          ui::input::RowPress(dialog_, index, -1, right);
+          return true;
+        }
         ui::input::RowDoubleClick(dialog_, index, row, right);
         return true;
       }
@@ -575,9 +582,23 @@ bool DialogWindow::filterList(int index, QEvent* event) {
                            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
           if (printable && !dialog_->ended) {
             if (!typing_.isValid()) typing_.start();
+            int found = 0;
             for (char ch : FromQt(typed)) {
-              ui::input::TypeAhead(dialog_, index, ch, uint64_t(typing_.elapsed()) + 1);
-              if (dialog_->ended) break;
+              found = ui::input::TypeAhead(dialog_, index, ch, uint64_t(typing_.elapsed()) + 1);
+              if (dialog_->ended) return true;
+            }
+            // A search that finds nothing says so until the next key or a pause.
+            const Control& list = dialog_->controls[size_t(index)];
+            showNoMatch(index, found < 0 && !list.rows.empty()
+                                   ? QStringLiteral("no match for \"%1\"").arg(ToQt(list.typeAhead))
+                                   : QString());
+            if (found < 0) {
+              QTimer::singleShot(int(ui::input::kTypeAheadPauseMs), this, [this, index] {
+                QLineEdit* field = finders_.value(index);
+                if (widgets_.value(index) &&
+                    (!field || field->isHidden() || field->text().isEmpty()))
+                  showNoMatch(index, QString());
+              });
             }
           }
           return true;
@@ -657,8 +678,10 @@ void DialogWindow::showFinder(int index) {
     field->setFocusPolicy(Qt::ClickFocus);
     connect(field, &QLineEdit::textChanged, this, [this, index](const QString& text) {
       listModel(index)->Flush();
-      listProxy(index)->setFilterFixedString(text);
+      listProxy(index)->SetFindText(text);
       showSelection(index);
+      bool none = !text.isEmpty() && listProxy(index)->rowCount() == 0;
+      showNoMatch(index, none ? QStringLiteral("no match for \"%1\"").arg(text) : QString());
     });
     field->installEventFilter(this);
     finders_.insert(index, field);
@@ -704,10 +727,30 @@ void DialogWindow::flashRefusal() {
   });
 }
 
+// The list says so when a search finds nothing: a line over its rows ("" hides it).
+void DialogWindow::showNoMatch(int index, const QString& text) {
+  QLabel* label = noMatch_.value(index);
+  if (!label) {
+    if (text.isEmpty()) return;
+    label = new QLabel(listView(index)->viewport());
+    label->setAlignment(Qt::AlignCenter);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setStyleSheet(QStringLiteral("color: #a00000; background: transparent;"));
+    noMatch_.insert(index, label);
+  }
+  label->setText(text);
+  label->setGeometry(
+      0, 0, listView(index)->viewport()->width(),
+      std::max(label->sizeHint().height(), listView(index)->viewport()->height() / 2));
+  label->setVisible(!text.isEmpty());
+  if (!text.isEmpty()) label->raise();
+}
+
 void DialogWindow::hideFinder(int index) {
   QLineEdit* field = finders_.value(index);
   if (!field) return;
   field->clear();
+  showNoMatch(index, QString());
   field->hide();
   placeList(index);
   focusList(index);

@@ -20,6 +20,7 @@
 
 #include "ui/dialog_model.h"
 
+class QLabel;
 class QLineEdit;
 class QTreeView;
 
@@ -66,6 +67,7 @@ class DialogWindow : public QDialog {
   void hideFinder(int index);
   void focusList(int index);
   void openFocusedRow(int index);
+  void showNoMatch(int index, const QString& text);
   bool filterFinder(int index, QEvent* event);
   void placeList(int index);
   void moveListFocus(int index, int viewRow, bool select);
@@ -89,6 +91,7 @@ class DialogWindow : public QDialog {
   QMap<int, QLineEdit*> finders_;  // list index → its find field (made on first use)
   QMap<QObject*, int> finderOf_;   // find field → list index
   QMap<int, QRect> listRects_;     // list index → the rectangle list and find field share
+  QMap<int, QLabel*> noMatch_;     // list index → its "no match" line (made on first use)
   QElapsedTimer typing_;           // the type-ahead's clock
   int growingList_ = -1;           // the list that grows with the window; -1: fixed size
   QVector<QRect> templateRects_;   // every control's place at the template's size
