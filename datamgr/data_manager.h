@@ -135,6 +135,10 @@ void ShowProgramStatus(ui::Dialog* dialog, const char* text);
 bool IsCoordinateField(int id);
 void CheckCoordinateField(ui::Dialog* dialog, int id);
 bool ReadLegFromEditor(ui::Dialog* dialog, ProgramLeg* target);
+// The tips of the editor's fields (what each takes), set at opening.
+void DescribeEditorFields(ui::Dialog* dialog);
+// After ReadLegFromEditor failed: the first empty field says so.
+void SayWhyEditorIsRefused(ui::Dialog* dialog);
 void ShowLegInEditor(ui::Dialog* dialog, const ProgramLeg& leg);
 
 // Program table (program_table.cpp).

@@ -166,6 +166,7 @@ static void OpenDialog(ui::Dialog* dialog) {
        {kLonMinutesEdit, kLonSecondsEdit, kLatDegreesEdit, kLatMinutesEdit, kLatSecondsEdit}) {
     ui::LimitText(dialog, id, 2);
   }
+  DescribeEditorFields(dialog);
   ui::CheckItem(dialog, kEastRadio, true);
   ui::CheckItem(dialog, kNorthRadio, true);
 

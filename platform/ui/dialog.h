@@ -97,6 +97,15 @@ bool SetItemText(Dialog* dialog, int id, const char* text);
 std::string GetItemText(Dialog* dialog, int id);
 int GetItemText(Dialog* dialog, int id, char* buffer, int bufferSize);
 
+// A control's tip: what it is for and which values it takes, shown on it (a tooltip).
+bool SetItemTip(Dialog* dialog, int id, const char* text);
+// A refused value, said on the control in words: `reason` (with the control's tip,
+// for the allowed range) is shown on it at once and the control is marked, so the
+// pilot sees which field refused and why; "" takes the refusal back. The beep
+// stays the caller's.
+bool ShowRefusal(Dialog* dialog, int id, const char* reason);
+std::string GetItemRefusal(Dialog* dialog, int id);
+
 bool EnableItem(Dialog* dialog, int id, bool enable);
 bool IsItemEnabled(Dialog* dialog, int id);
 bool ShowItem(Dialog* dialog, int id, bool show);

@@ -52,6 +52,10 @@ struct Control {
   int selectedRow = -1;
   int focusedRow = -1;
   int topRow = 0;
+  // What the control is for and what it takes ("Latitude degrees: 0 to 90"), and
+  // why it refused the last value ("" when it did not): shown on the control.
+  std::string tip;
+  std::string refusal;
   // List views: what type-ahead has collected and when its last character came.
   std::string typeAhead;
   uint64_t typeAheadAtMs = 0;
@@ -97,6 +101,8 @@ enum class Change {
   kRowSelection,  // selected or focused row
   kScroll,        // row to bring into view
   kRepaint,
+  kTip,      // the control's tip
+  kRefusal,  // the control refused a value, or ("" ) no longer does
 };
 
 // Control index for an id; -1 when absent.

@@ -123,6 +123,8 @@ class User {
   // Seeing.
   std::string Title() const;
   std::string Text(int id) const;
+  std::string Tip(int id) const;
+  std::string Refusal(int id) const;  // why the control refused a value; "" when it did not
   bool Enabled(int id) const;
   bool Visible(int id) const;
   bool Checked(int id) const;

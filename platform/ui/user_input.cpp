@@ -95,6 +95,15 @@ bool AcceptsTypedText(const Control& edit, std::string_view newText) {
   return newText.size() <= size_t(edit.limit) || newText.size() <= edit.text.size();
 }
 
+void RefuseNonDigit(Dialog* dialog, int index) {
+  Control& c = At(dialog, index);
+  std::string reason = "Only digits can be typed here.";
+  if (!c.tip.empty()) reason += " " + c.tip;
+  if (c.refusal == reason) return;
+  c.refusal = std::move(reason);
+  Changed(dialog, &c, Change::kRefusal);
+}
+
 int TypeText(Dialog* dialog, int index, std::string_view chars) {
   Control& c = At(dialog, index);
   if (c.kind != kEdit || !c.visible || !c.enabled) return 0;
@@ -107,7 +116,10 @@ int TypeText(Dialog* dialog, int index, std::string_view chars) {
       if (from == to && from > 0) --from;
       text.erase(from, to - from);
     } else {
-      if ((c.style & kDigitsOnly) && (ch < '0' || ch > '9')) continue;
+      if ((c.style & kDigitsOnly) && (ch < '0' || ch > '9')) {
+        RefuseNonDigit(dialog, index);
+        continue;
+      }
       text.replace(from, to - from, 1, ch);
       if (text.size() > size_t(c.limit)) continue;
       ++from;

@@ -40,6 +40,9 @@ bool Tab(Dialog* dialog, bool forward);
 // character before the caret). Characters the edit refuses (beyond its limit, a
 // non-digit in a digits-only edit) are dropped. Returns how many were taken.
 int TypeText(Dialog* dialog, int index, std::string_view chars);
+// A character other than a digit typed into a digits-only edit: the edit says so
+// (its refusal, with its tip). TypeText calls it; GUI validators call it too.
+void RefuseNonDigit(Dialog* dialog, int index);
 // Whether the edit would take `newText` in place of its text by typing (GUI
 // validators): digits only where asked, and no growth beyond the limit.
 bool AcceptsTypedText(const Control& edit, std::string_view newText);

@@ -19,6 +19,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStyleHints>
+#include <QToolTip>
 #include <QTreeView>
 #include <QValidator>
 
@@ -42,7 +43,18 @@ class EditValidator : public QValidator {
       : QValidator(parent), dialog_(dialog), index_(index) {}
   State validate(QString& input, int&) const override {
     const Control& edit = dialog_->controls[size_t(index_)];
-    return ui::input::AcceptsTypedText(edit, FromQt(input)) ? Acceptable : Invalid;
+    std::string typed = FromQt(input);
+    if (ui::input::AcceptsTypedText(edit, typed)) return Acceptable;
+    if ((edit.style & ui::kDigitsOnly) &&
+        typed.find_first_not_of("0123456789") != std::string::npos) {
+      // Said in words on the field, once the typing has been refused.
+      ui::Dialog* dialog = dialog_;
+      int index = index_;
+      QTimer::singleShot(0, parent(), [dialog, index] {
+        if (!dialog->ended) ui::input::RefuseNonDigit(dialog, index);
+      });
+    }
+    return Invalid;
   }
 
  private:
@@ -390,8 +402,27 @@ void DialogWindow::apply(int index, Change change, int row, int column) {
       break;
     case Change::kTitle:
       break;
+    case Change::kTip:
+    case Change::kRefusal:
+      showTip(index);
+      if (change == Change::kRefusal && !c.refusal.empty()) {
+        refusalClock_.start();
+        flash(w);
+      }
+      break;
   }
   --syncing_;
+}
+
+// A control's tooltip: its refusal first (shown at once beside it), then its tip.
+void DialogWindow::showTip(int index) {
+  QWidget* w = widgets_.value(index);
+  const Control& c = dialog_->controls[size_t(index)];
+  QString text = ToQt(c.refusal);
+  if (!c.tip.empty()) text += (text.isEmpty() ? "" : "\n") + ToQt(c.tip);
+  w->setToolTip(text);
+  if (c.refusal.empty()) return;
+  QToolTip::showText(w->mapToGlobal(QPoint(0, w->height())), ToQt(c.refusal), w);
 }
 
 void DialogWindow::timerChanged(int timerId) {
@@ -711,8 +742,13 @@ void DialogWindow::focusList(int index) {
 }
 
 void DialogWindow::flashRefusal() {
+  // A refusal said on its own field just now is the one this beep is for.
+  if (refusalClock_.isValid() && refusalClock_.elapsed() < kFlashMs) return;
   QWidget* target = dialog_->focus >= 0 ? widgets_.value(dialog_->focus) : nullptr;
-  if (!target) target = this;
+  flash(target ? target : this);
+}
+
+void DialogWindow::flash(QWidget* target) {
   if (target->property("tervaneFlashing").toBool()) return;
   // A short red flash of the field that refused (or of the window), so a refusal is
   // seen where no bell sounds.

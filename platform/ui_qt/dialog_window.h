@@ -68,6 +68,8 @@ class DialogWindow : public QDialog {
   void focusList(int index);
   void openFocusedRow(int index);
   void showNoMatch(int index, const QString& text);
+  void showTip(int index);
+  void flash(QWidget* target);
   bool filterFinder(int index, QEvent* event);
   void placeList(int index);
   void moveListFocus(int index, int viewRow, bool select);
@@ -93,6 +95,7 @@ class DialogWindow : public QDialog {
   QMap<int, QRect> listRects_;     // list index → the rectangle list and find field share
   QMap<int, QLabel*> noMatch_;     // list index → its "no match" line (made on first use)
   QElapsedTimer typing_;           // the type-ahead's clock
+  QElapsedTimer refusalClock_;     // since a refusal was last shown on its control
   int growingList_ = -1;           // the list that grows with the window; -1: fixed size
   QVector<QRect> templateRects_;   // every control's place at the template's size
   QSize templateSize_;
