@@ -135,6 +135,10 @@ void ShowProgramStatus(ui::Dialog* dialog, const char* text);
 bool IsCoordinateField(int id);
 void CheckCoordinateField(ui::Dialog* dialog, int id);
 bool ReadLegFromEditor(ui::Dialog* dialog, ProgramLeg* target);
+// The window's place and the database region and kind the last session showed
+// (TervData.ini, section LastSession): restored at opening, saved at closing.
+void RestoreLastSession(ui::Dialog* dialog, const std::string& path);
+void SaveLastSession(ui::Dialog* dialog, const std::string& path);
 // The tips of the editor's fields (what each takes), set at opening.
 void DescribeEditorFields(ui::Dialog* dialog);
 // After ReadLegFromEditor failed: the first empty field says so.

@@ -180,6 +180,7 @@ static void OpenDialog(ui::Dialog* dialog) {
     dm.matchesGpsMemory = true;  // the status keeps its initial "ACTUAL GPS MEMORY"
   }
   UpdateProgramButtons(dialog, dm.legCount, dm.matchesGpsMemory);
+  RestoreLastSession(dialog, dm.configPath);
 }
 
 static void CloseDialog(ui::Dialog* dialog) {
@@ -194,6 +195,8 @@ static void CloseDialog(ui::Dialog* dialog) {
     std::string text = "The database configuration could not be written to\n" + dm.configPath +
                        "\n\nThe button names and keys of this session are lost.";
     ui::MessageBox(dialog, text.c_str(), kErrorCaption, ui::kMbOk | ui::kMbIconExclamation);
+  } else {
+    SaveLastSession(dialog, dm.configPath);
   }
   ui::EndDialog(dialog, 0);
 }

@@ -189,6 +189,21 @@ std::string GetItemRefusal(Dialog* dialog, int id) {
   return c ? c->refusal : std::string();
 }
 
+bool SetDialogPosition(Dialog* dialog, int x, int y) {
+  if (!dialog) return false;
+  dialog->placed = true;
+  dialog->x = x;
+  dialog->y = y;
+  return true;
+}
+
+bool GetDialogPosition(Dialog* dialog, int* x, int* y) {
+  if (!dialog || !dialog->placed) return false;
+  *x = dialog->x;
+  *y = dialog->y;
+  return true;
+}
+
 bool EnableItem(Dialog* dialog, int id, bool enable) {
   Control* c = LookupControl(dialog, id, "EnableItem");
   if (!c) return false;

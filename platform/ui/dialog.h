@@ -79,6 +79,12 @@ bool EndDialog(Dialog* dialog, int result);
 // The template name of a dialog ("MainDialog").
 const char* DialogName(Dialog* dialog);
 
+// The window's place on the screen (its top left corner, in pixels). Set before
+// the dialog shows (from kInit), it opens there instead of where its template puts
+// it (kept on the screen); Get says where it is now, false while that is unknown.
+bool SetDialogPosition(Dialog* dialog, int x, int y);
+bool GetDialogPosition(Dialog* dialog, int* x, int* y);
+
 bool SetDialogTitle(Dialog* dialog, const char* title);
 std::string GetDialogTitle(Dialog* dialog);
 

@@ -79,6 +79,10 @@ struct Dialog {
   int result = 0;
   std::vector<DialogTimer> timers;
   uint64_t clockMs = 0;  // headless: time the user let pass since creation
+  // Where the window's top left corner is on the screen, once known (placed by the
+  // procedure before it shows, or moved there by the user).
+  bool placed = false;
+  int x = 0, y = 0;
   void* backendData = nullptr;
 };
 

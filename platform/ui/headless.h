@@ -108,6 +108,7 @@ class User {
   void Enter();
   void Escape();
   void Close();                    // the window's close box
+  void MoveWindow(int x, int y);   // drags the window there
   bool ClickRow(int id, int row);  // row -1: below the last row
   bool DoubleClickRow(int id, int row);
   bool RightClickRow(int id, int row);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -22,10 +23,12 @@
 #include <QToolTip>
 #include <QTreeView>
 #include <QValidator>
+#include <algorithm>
 
 #include "list_model.h"
 #include "list_proxy.h"
 #include "qt_text.h"
+#include "ui/dialog.h"
 #include "ui/user_input.h"
 
 namespace ui_qt {
@@ -450,11 +453,19 @@ void DialogWindow::timerChanged(int timerId) {
 }
 
 void DialogWindow::runLoop() {
-  if (dialog_->source->style & ui::kDialogCentred) {
-    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) move(screen->availableGeometry().center() - rect().center());
+  QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (dialog_->placed && screen) {
+    // Where the procedure asked, kept whole on the screen (one may have gone since).
+    QRect area = screen->availableGeometry();
+    int x = std::clamp(dialog_->x, area.left(), std::max(area.left(), area.right() - width()));
+    int y = std::clamp(dialog_->y, area.top(), std::max(area.top(), area.bottom() - height()));
+    move(x, y);
+  } else if ((dialog_->source->style & ui::kDialogCentred) && screen) {
+    move(screen->availableGeometry().center() - rect().center());
   }
   show();
+  shown_ = true;
+  ui::SetDialogPosition(dialog_, pos().x(), pos().y());
   if (dialog_->source->style & ui::kDialogForeground) {
     raise();
     activateWindow();
@@ -844,6 +855,11 @@ void DialogWindow::resizeEvent(QResizeEvent* event) {
       widgets_[i]->setGeometry(r);
     }
   }
+}
+
+void DialogWindow::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  if (shown_ && !dialog_->ended) ui::SetDialogPosition(dialog_, pos().x(), pos().y());
 }
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {

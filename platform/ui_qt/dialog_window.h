@@ -54,6 +54,7 @@ class DialogWindow : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void reject() override {}  // only the procedure ends a dialog
@@ -96,6 +97,7 @@ class DialogWindow : public QDialog {
   QMap<int, QLabel*> noMatch_;     // list index → its "no match" line (made on first use)
   QElapsedTimer typing_;           // the type-ahead's clock
   QElapsedTimer refusalClock_;     // since a refusal was last shown on its control
+  bool shown_ = false;             // the window's position is the user's from now on
   int growingList_ = -1;           // the list that grows with the window; -1: fixed size
   QVector<QRect> templateRects_;   // every control's place at the template's size
   QSize templateSize_;

@@ -90,6 +90,22 @@ TEST_F(MainDialogWindow, ARefusalIsSaidOnTheFieldConcerned) {
   });
 }
 
+// The window opens where the user left it the last time (TervData.ini).
+TEST_F(MainDialogWindow, TheWindowOpensWhereTheLastSessionLeftIt) {
+  WriteGpsMemory(Legs(1));
+  QPoint first;
+  RunWindow([&first](ui::Dialog* d, QDialog* window) {
+    first = window->pos() + QPoint(-40, -30);
+    window->move(first);
+    QApplication::processEvents();
+    Click(d, kOk);
+  });
+  RunWindow([&first](ui::Dialog* d, QDialog* window) {
+    EXPECT_EQ(window->pos(), first);
+    Click(d, kOk);
+  });
+}
+
 struct Place {
   int id, x, y, width, height;
 };
