@@ -124,6 +124,10 @@ bool ReadContext::AddPoint(const SourcePoint& point, long line, const std::strin
   return true;
 }
 
+std::string Counted(long count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 void KeepLeg(std::vector<PendingLeg>& legs, ReadContext& context, PendingLeg leg) {
   if (legs.size() > size_t(kMaxLegs) + 1)
     context.CountPoints(1);

@@ -115,6 +115,9 @@ QString DegreesText(double degrees);
 // a program could not hold. `format` names the target in the message.
 bool CheckPlanForWriting(const Plan& plan, Outcome* outcome);
 
+// A count with its noun: "1 waypoint", "2 waypoints".
+std::string Counted(long count, const char* one, const char* many);
+
 // "ident" or "ident name" of a leg for notices.
 std::string LegLabel(int index, const ProgramLeg& leg);
 

@@ -141,7 +141,7 @@ void ReadXPlaneFms(QIODevice& in, ReadContext& context) {
   }
   if (declared != context.pointCount())
     context.Fail(declaredLine, "NUMENR",
-                 std::to_string(declared) + " waypoints declared, " +
+                 Counted(declared, "waypoint", "waypoints") + " declared, " +
                      std::to_string(context.pointCount()) + " given");
 }
 

@@ -42,7 +42,7 @@ TEST_F(PlanFiles, AGpxLoadsAndSavesAsAnFms) {
   EXPECT_EQ(FileDialogs()[0].filterIndex, 1);  // the program file stays the default filter
   ASSERT_EQ(MessageBoxes().size(), 2u);
   EXPECT_EQ(MessageBoxes()[0].caption, "INFO from TervData");
-  EXPECT_NE(MessageBoxes()[0].text.find("- 1 tracks (<trk>) ignored"), std::string::npos)
+  EXPECT_NE(MessageBoxes()[0].text.find("- 1 track (<trk>) ignored"), std::string::npos)
       << MessageBoxes()[0].text;
   EXPECT_NE(MessageBoxes()[1].text.find("leg names are not written"), std::string::npos);
 

@@ -117,7 +117,7 @@ TEST(PlanFixtures, EachFormatsUsualShapeGivesTheSameFourLegs) {
        Format::kGpx,
        {"London Heathrow", "Paris Charles de Gau", "C\xf4te-d'Or user point", "Gen\xe8ve Cointrin"},
        "EGLL-LSGG",
-       {"elevations", "1 waypoints (<wpt>) ignored", "1 tracks",
+       {"elevations", "1 waypoint (<wpt>) ignored", "1 track (<trk>)",
         "name 'Paris Charles de Gaulle' cut"}},
       {"egll-lsgg.fgfp",
        Format::kFlightGear,
@@ -320,7 +320,7 @@ TEST(PlanFixtures, GpxWaypointsAloneAreTheRouteInFileOrder) {
   EXPECT_EQ(Describe(result.legs), Describe({Leg("EGLL", "", 'N', 51, 2865, 'W', 0, 2768),
                                              Leg("LSGG", "Geneva", 'N', 46, 1428, 'E', 6, 654)}));
   EXPECT_TRUE(HasNotice(outcome, "waypoints (<wpt>) in file order")) << Notices(outcome);
-  EXPECT_TRUE(HasNotice(outcome, "1 tracks (<trk>) ignored")) << Notices(outcome);
+  EXPECT_TRUE(HasNotice(outcome, "1 track (<trk>) ignored")) << Notices(outcome);
 }
 
 TEST(PlanTexts, IdentsAndNamesAreCutAndConvertedWithANotice) {
