@@ -110,6 +110,11 @@ struct DataManagerState {
   int databaseColumnCount;  // columns of the database list
   DatabaseKind shownKind;   // what the database list shows
   ProgramLeg stagingLeg;    // a database record on its way into the leg editor
+  // The coordinates ShowLegInEditor last put into the editor (hemisphere 0: none).
+  // While the editor's fields still show one of them, that coordinate is the leg's,
+  // to the hundredth of a minute: a record taken from the databases is stored as a
+  // route string resolved against them stores it, and an unchanged leg stays put.
+  GeoCoord editorLongitude, editorLatitude;
 
   bool modified;          // the program changed since loaded, saved or sent to the GPS
   bool matchesGpsMemory;  // no transfer to the GPS memory is needed; Load to GPS disabled

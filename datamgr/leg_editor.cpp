@@ -150,6 +150,19 @@ void SayWhyEditorIsRefused(ui::Dialog* dialog) {
   }
 }
 
+// Whether the editor's row for one coordinate (hemisphere button, degrees, minutes,
+// seconds fields) shows `shown` exactly as ShowLegInEditor wrote it.
+static bool EditorStillShows(ui::Dialog* dialog, const GeoCoord& shown, bool positive,
+                             char positiveLetter, int degreesField) {
+  char negativeLetter = positiveLetter == 'E' ? 'W' : 'S';
+  if (shown.hemisphere != positiveLetter && shown.hemisphere != negativeLetter) return false;
+  if ((shown.hemisphere == positiveLetter) != positive) return false;
+  const int32_t parts[] = {shown.degrees, shown.minutes, shown.seconds};
+  for (int i = 0; i < 3; ++i)
+    if (ui::GetItemText(dialog, degreesField + i) != std::to_string(parts[i])) return false;
+  return true;
+}
+
 bool ReadLegFromEditor(ui::Dialog* dialog, ProgramLeg* target) {
   static const int kEditorFields[] = {kIdentEdit,      kNameEdit,       kLonDegreesEdit,
                                       kLonMinutesEdit, kLonSecondsEdit, kLatDegreesEdit,
@@ -170,6 +183,14 @@ bool ReadLegFromEditor(ui::Dialog* dialog, ProgramLeg* target) {
   // (a field set out of range without its check) makes no leg rather than half of one.
   if (ParseGeoCoord(&leg.longitude, longitude.c_str(), 1, kStatusOk) != kStatusOk) return false;
   if (ParseGeoCoord(&leg.latitude, latitude.c_str(), 0, kStatusOk) != kStatusOk) return false;
+  // The editor shows whole seconds; a coordinate it was given and still shows keeps
+  // its hundredths of a minute rather than being rebuilt from the seconds.
+  if (EditorStillShows(dialog, dm.editorLongitude, ui::IsItemChecked(dialog, kEastRadio), 'E',
+                       kLonDegreesEdit))
+    leg.longitude = dm.editorLongitude;
+  if (EditorStillShows(dialog, dm.editorLatitude, ui::IsItemChecked(dialog, kNorthRadio), 'N',
+                       kLatDegreesEdit))
+    leg.latitude = dm.editorLatitude;
   *target = leg;
   for (int id : kEditorFields) ui::ShowRefusal(dialog, id, "");
   return true;
@@ -190,6 +211,8 @@ static void ShowHemisphere(ui::Dialog* dialog, char hemisphere, char positiveLet
 }
 
 void ShowLegInEditor(ui::Dialog* dialog, const ProgramLeg& leg) {
+  dm.editorLongitude = leg.longitude;
+  dm.editorLatitude = leg.latitude;
   ui::SetItemText(dialog, kNameEdit, FieldText(leg.name).c_str());
   ui::SetItemText(dialog, kIdentEdit, FieldText(leg.ident).c_str());
   ShowHemisphere(dialog, leg.longitude.hemisphere, 'E', kEastRadio, kWestRadio);
