@@ -235,13 +235,25 @@ Outcome WritePlanFile(const std::string& path, Format format, const Plan& plan,
   }
   // Written beside the target and renamed over it once complete: a failed write
   // leaves the previous file as it was.
+  // The temporary file is measured before the rename: a write cut short (a full
+  // disk, a file size limit) can be taken for whole by the buffered write and by
+  // the commit, and must not replace the old file.
   QSaveFile file(QString::fromStdString(path));
-  bool written = file.open(QIODevice::WriteOnly) &&
-                 file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) &&
-                 file.commit();
+  qint64 size = qint64(bytes.size());
+  bool written = file.open(QIODevice::WriteOnly) && file.write(bytes.data(), size) == size &&
+                 file.flush() && file.size() == size;
+  QString problem = file.errorString();
+  if (written) {
+    written = file.commit();
+    problem = file.errorString();
+  } else if (file.isOpen()) {
+    file.cancelWriting();
+  }
   if (!written) {
     outcome.ok = false;
-    outcome.error = path + ": cannot be written: " + file.errorString().toStdString();
+    outcome.error =
+        path + ": cannot be written: " +
+        (problem.isEmpty() ? std::string("the write was cut short") : problem.toStdString());
   }
   return outcome;
 }

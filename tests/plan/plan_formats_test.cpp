@@ -2,6 +2,9 @@
 // same legs (to hundredths of a minute, the program's precision), and each format's
 // hand-written fixture in its usual real-world shape gives EGLL - LFPG - USR01 -
 // LSGG with the notices of what it could not carry over.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <filesystem>
 
 #include "plan_test_support.h"
@@ -100,6 +103,26 @@ TEST(PlanRoundTrip, AWriteThatFailsLeavesTheOldFile) {
   EXPECT_FALSE(tooLong.ok);
   EXPECT_NE(tooLong.error.find("100 legs"), std::string::npos) << tooLong.error;
   EXPECT_EQ(ReadText(path), "old");
+
+  // A write that fails part-way (here the process may write no file larger than 64
+  // bytes, as a full disk would stop it): the old file stays whole, and nothing is
+  // left beside it.
+  original.legs.resize(99);
+  struct rlimit before {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  void (*handler)(int) = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = before;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  plan::Outcome cut = plan::WritePlanFile(path, Format::kGpx, original);
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, handler);
+  EXPECT_FALSE(cut.ok);
+  EXPECT_NE(cut.error.find("cannot be written"), std::string::npos) << cut.error;
+  EXPECT_EQ(ReadText(path), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 // The fixture plan as each format gives it: names where the format has them.
