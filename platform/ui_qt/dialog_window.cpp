@@ -20,7 +20,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStyleHints>
-#include <QToolTip>
 #include <QTreeView>
 #include <QValidator>
 #include <algorithm>
@@ -417,15 +416,47 @@ void DialogWindow::apply(int index, Change change, int row, int column) {
   --syncing_;
 }
 
-// A control's tooltip: its refusal first (shown at once beside it), then its tip.
+// A control's tooltip: its refusal first, then its tip. A refusal is also shown at
+// once in a line beside the control, inside the window (a tooltip popup would be
+// closed by the very focus change that refused), until it is taken back or for a
+// few seconds.
 void DialogWindow::showTip(int index) {
   QWidget* w = widgets_.value(index);
   const Control& c = dialog_->controls[size_t(index)];
   QString text = ToQt(c.refusal);
   if (!c.tip.empty()) text += (text.isEmpty() ? "" : "\n") + ToQt(c.tip);
   w->setToolTip(text);
-  if (c.refusal.empty()) return;
-  QToolTip::showText(w->mapToGlobal(QPoint(0, w->height())), ToQt(c.refusal), w);
+  if (!refusalLine_) {
+    refusalLine_ = new QLabel(this);
+    refusalLine_->setObjectName("tervaneRefusal");
+    refusalLine_->setStyleSheet(
+        "background: #fff4c0; color: #a00000; border: 1px solid #a00000; padding: 1px 3px;");
+    refusalLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    refusalLine_->hide();
+    refusalTimer_ = new QTimer(this);
+    refusalTimer_->setSingleShot(true);
+    connect(refusalTimer_, &QTimer::timeout, refusalLine_, &QWidget::hide);
+  }
+  if (c.refusal.empty()) {
+    if (refusalOf_ == index) refusalLine_->hide();
+    return;
+  }
+  refusalOf_ = index;
+  refusalLine_->setText(ToQt(c.refusal));
+  refusalLine_->adjustSize();
+  // Below the control, or above it where the window ends; kept inside the window.
+  QRect at = w->geometry();
+  int y = at.bottom() + 2;
+  if (y + refusalLine_->height() > height()) y = at.top() - refusalLine_->height() - 2;
+  int x = std::clamp(at.left(), 0, std::max(0, width() - refusalLine_->width()));
+  refusalLine_->move(x, std::max(0, y));
+  refusalLine_->raise();
+  refusalLine_->show();
+  refusalTimer_->start(kRefusalShownMs);
+}
+
+QString DialogWindow::refusalShown() const {
+  return refusalLine_ && !refusalLine_->isHidden() ? refusalLine_->text() : QString();
 }
 
 void DialogWindow::timerChanged(int timerId) {

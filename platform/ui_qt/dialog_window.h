@@ -46,6 +46,9 @@ class DialogWindow : public QDialog {
   // A refused action (the model's beep): the focused control flashes.
   void flashRefusal();
   static constexpr int kFlashMs = 300;
+  // The refusal said in the line beside its control ("" when none is shown).
+  QString refusalShown() const;
+  static constexpr int kRefusalShownMs = 6000;
   // The find field of a list view (Ctrl+F in the list): shown, filled, read.
   QLineEdit* finder(int index) const { return finders_.value(index); }
   void showFinder(int index);
@@ -97,9 +100,12 @@ class DialogWindow : public QDialog {
   QMap<int, QLabel*> noMatch_;     // list index → its "no match" line (made on first use)
   QElapsedTimer typing_;           // the type-ahead's clock
   QElapsedTimer refusalClock_;     // since a refusal was last shown on its control
-  bool shown_ = false;             // the window's position is the user's from now on
-  int growingList_ = -1;           // the list that grows with the window; -1: fixed size
-  QVector<QRect> templateRects_;   // every control's place at the template's size
+  QLabel* refusalLine_ = nullptr;  // the line that says a refusal beside its control
+  QTimer* refusalTimer_ = nullptr;
+  int refusalOf_ = -1;            // the control it stands beside
+  bool shown_ = false;            // the window's position is the user's from now on
+  int growingList_ = -1;          // the list that grows with the window; -1: fixed size
+  QVector<QRect> templateRects_;  // every control's place at the template's size
   QSize templateSize_;
 };
 

@@ -4,6 +4,7 @@
 // leg typed, added and sent to the GPS memory with real mouse and key events.
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -54,11 +55,17 @@ static bool Flashing(ui::Dialog* d, int id) {
   return ui_qt::ControlWidget(d, id)->styleSheet().contains("background-color");
 }
 
+// The line beside the field that says the refusal in the window ("" when hidden).
+static QString RefusalLine(QDialog* window) {
+  auto* line = window->findChild<QLabel*>("tervaneRefusal");
+  return line && !line->isHidden() ? line->text() : QString();
+}
+
 // A refusal is said in words on the field concerned: its tooltip holds the reason
 // and the allowed range, and that field flashes, not the button that was clicked.
 TEST_F(MainDialogWindow, ARefusalIsSaidOnTheFieldConcerned) {
   WriteGpsMemory(Legs(1));
-  RunWindow([](ui::Dialog* d, QDialog*) {
+  RunWindow([](ui::Dialog* d, QDialog* window) {
     TypeInto(d, kLatDeg, "9a");  // the letter is refused as it is typed
     QApplication::processEvents();
     EXPECT_EQ(ui::GetItemText(d, kLatDeg), "9");
@@ -74,6 +81,7 @@ TEST_F(MainDialogWindow, ARefusalIsSaidOnTheFieldConcerned) {
                     ->toolTip()
                     .contains("Latitude degrees 91 is out of range: 0 to 90"))
         << ui_qt::ControlWidget(d, kLatDeg)->toolTip().toStdString();
+    EXPECT_EQ(RefusalLine(window), "Latitude degrees 91 is out of range: 0 to 90");
     QTest::qWait(400);  // the flash is over
     // Corrected; then Add with an empty ident: the ident says why, the Add button
     // does not flash.
@@ -85,7 +93,11 @@ TEST_F(MainDialogWindow, ARefusalIsSaidOnTheFieldConcerned) {
     EXPECT_FALSE(Flashing(d, kAdd));
     EXPECT_TRUE(ui_qt::ControlWidget(d, kIdent)->toolTip().startsWith("Ident is empty: 1 to 5"))
         << ui_qt::ControlWidget(d, kIdent)->toolTip().toStdString();
+    EXPECT_EQ(RefusalLine(window), "Ident is empty: 1 to 5 characters");
     EXPECT_EQ(ui::ListViewRowCount(d, kLegList), 1);
+    TypeInto(d, kIdent, "LSZH");
+    Click(d, kAdd);
+    EXPECT_EQ(RefusalLine(window), "");  // taken: nothing more to say
     ui::EndDialog(d, 1);
   });
 }
