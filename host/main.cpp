@@ -26,6 +26,7 @@
 
 #include "bridge_run.h"
 #include "flight_summary.h"
+#include "gui/blocked_close.h"
 #include "gui/map_pane.h"
 #include "gui/panel_window.h"
 #include "host.h"
@@ -180,6 +181,10 @@ static int FlyWindow(const std::string& panelFile, const std::string& simDir, do
     if (stopRequested) app.exit(0);
   });
   stopWatch.start(100);
+  // The window manager's close of the panel window while the data manager's modal
+  // dialog blocks it: Qt would drop it; it ends the run as Ctrl-C does.
+  host::BlockedCloseWatch closeWatch(shell.get(), [] { stopRequested = 1; });
+  app.installNativeEventFilter(&closeWatch);
   StopGuard guard(&stopRequested, 10);
   int status = app.exec();
   double seconds = shown.elapsed() / 1000.0;
