@@ -47,6 +47,56 @@ bool WriteConfiguration(const std::string& path) {
   return true;
 }
 
+// Where the last session left the window and the database list (section
+// LastSession: X and Y of the window, the database button 1..12 chosen and the
+// kind shown, Airports or NavAids), so the next opening starts there.
+static const char kSessionSection[] = "LastSession";
+
+static bool ParseInt(const std::string& text, int* value) {
+  if (text.empty() || text.size() > 6) return false;
+  size_t i = text[0] == '-' ? 1 : 0;
+  if (i == text.size()) return false;
+  int v = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    v = v * 10 + (text[i] - '0');
+  }
+  *value = text[0] == '-' ? -v : v;
+  return true;
+}
+
+void RestoreLastSession(ui::Dialog* dialog, const std::string& path) {
+  int x = 0, y = 0;
+  if (ParseInt(sys::ReadProfileString(path, kSessionSection, "X", "", 8), &x) &&
+      ParseInt(sys::ReadProfileString(path, kSessionSection, "Y", "", 8), &y))
+    ui::SetDialogPosition(dialog, x, y);
+  int button = 0;
+  std::string shown = sys::ReadProfileString(path, kSessionSection, "Shown", "", 8);
+  int kindButton = shown == "Airports" ? kAirportsButton : shown == "NavAids" ? kNavaidsButton : 0;
+  if (!ParseInt(sys::ReadProfileString(path, kSessionSection, "DatabaseButton", "", 4), &button) ||
+      button < 1 || button > kDatabaseSlots || kindButton == 0)
+    return;
+  // As the user chose them: the kind (which enables the buttons), then the region.
+  ui::CheckItem(dialog, kindButton, true);
+  ChooseDatabaseKind(dialog, kindButton);
+  ui::CheckItem(dialog, kFirstDatabaseButton + button - 1, true);
+  ChooseDatabase(dialog, kFirstDatabaseButton + button - 1);
+}
+
+void SaveLastSession(ui::Dialog* dialog, const std::string& path) {
+  int x = 0, y = 0;
+  if (ui::GetDialogPosition(dialog, &x, &y)) {
+    sys::WriteProfileString(path, kSessionSection, "X", std::to_string(x));
+    sys::WriteProfileString(path, kSessionSection, "Y", std::to_string(y));
+  }
+  int button = dm.selectedDatabaseButton ? dm.selectedDatabaseButton - kFirstDatabaseButton + 1 : 0;
+  const char* shown = dm.shownKind == kAirportsKind  ? "Airports"
+                      : dm.shownKind == kNavaidsKind ? "NavAids"
+                                                     : "";
+  sys::WriteProfileString(path, kSessionSection, "DatabaseButton", std::to_string(button));
+  sys::WriteProfileString(path, kSessionSection, "Shown", shown);
+}
+
 void CaptionDatabaseButtons(ui::Dialog* dialog) {
   for (int i = 0; i < kDatabaseSlots; ++i) {
     ui::SetItemText(dialog, kFirstDatabaseButton + i, dm.slots[i].buttonName.c_str());

@@ -110,6 +110,11 @@ struct DataManagerState {
   int databaseColumnCount;  // columns of the database list
   DatabaseKind shownKind;   // what the database list shows
   ProgramLeg stagingLeg;    // a database record on its way into the leg editor
+  // The coordinates ShowLegInEditor last put into the editor (hemisphere 0: none).
+  // While the editor's fields still show one of them, that coordinate is the leg's,
+  // to the hundredth of a minute: a record taken from the databases is stored as a
+  // route string resolved against them stores it, and an unchanged leg stays put.
+  GeoCoord editorLongitude, editorLatitude;
 
   bool modified;          // the program changed since loaded, saved or sent to the GPS
   bool matchesGpsMemory;  // no transfer to the GPS memory is needed; Load to GPS disabled
@@ -135,6 +140,14 @@ void ShowProgramStatus(ui::Dialog* dialog, const char* text);
 bool IsCoordinateField(int id);
 void CheckCoordinateField(ui::Dialog* dialog, int id);
 bool ReadLegFromEditor(ui::Dialog* dialog, ProgramLeg* target);
+// The window's place and the database region and kind the last session showed
+// (TervData.ini, section LastSession): restored at opening, saved at closing.
+void RestoreLastSession(ui::Dialog* dialog, const std::string& path);
+void SaveLastSession(ui::Dialog* dialog, const std::string& path);
+// The tips of the editor's fields (what each takes), set at opening.
+void DescribeEditorFields(ui::Dialog* dialog);
+// After ReadLegFromEditor failed: the first empty field says so.
+void SayWhyEditorIsRefused(ui::Dialog* dialog);
 void ShowLegInEditor(ui::Dialog* dialog, const ProgramLeg& leg);
 
 // Program table (program_table.cpp).

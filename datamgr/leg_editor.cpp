@@ -45,6 +45,45 @@ static bool FieldOutOfRange(ui::Dialog* dialog, int id) {
   return false;
 }
 
+// What each field of the editor is and takes, for its tip and its refusals.
+struct EditorField {
+  int id;
+  const char* label;
+  const char* range;
+};
+static const EditorField kEditorFieldTexts[] = {
+    {kIdentEdit, "Ident", "1 to 5 characters"},
+    {kNameEdit, "Name", "1 to 20 characters"},
+    {kLonDegreesEdit, "Longitude degrees", "0 to 180"},
+    {kLonMinutesEdit, "Longitude minutes", "0 to 59 (0 at 180 degrees)"},
+    {kLonSecondsEdit, "Longitude seconds", "0 to 59 (0 at 180 degrees)"},
+    {kLatDegreesEdit, "Latitude degrees", "0 to 90"},
+    {kLatMinutesEdit, "Latitude minutes", "0 to 59 (0 at 90 degrees)"},
+    {kLatSecondsEdit, "Latitude seconds", "0 to 59 (0 at 90 degrees)"},
+};
+
+static const EditorField& FieldTexts(int id) {
+  for (const EditorField& field : kEditorFieldTexts)
+    if (field.id == id) return field;
+  return kEditorFieldTexts[0];
+}
+
+void DescribeEditorFields(ui::Dialog* dialog) {
+  for (const EditorField& field : kEditorFieldTexts) {
+    std::string tip = std::string(field.label) + ": " + field.range;
+    ui::SetItemTip(dialog, field.id, tip.c_str());
+  }
+}
+
+// Says on the field why its value was refused: "Latitude degrees 91 is out of
+// range: 0 to 90".
+static void RefuseOutOfRange(ui::Dialog* dialog, int id) {
+  const EditorField& field = FieldTexts(id);
+  std::string reason = std::string(field.label) + " " + std::to_string(FieldValue(dialog, id)) +
+                       " is out of range: " + field.range;
+  ui::ShowRefusal(dialog, id, reason.c_str());
+}
+
 void CheckCoordinateField(ui::Dialog* dialog, int id) {
   assert(IsCoordinateField(id));
   // A check that fails takes the focus back, and the edit that loses it then would
@@ -58,6 +97,7 @@ void CheckCoordinateField(ui::Dialog* dialog, int id) {
   if (dm.deferredCheck == id) dm.deferredCheck = 0;
   dm.checkingField = id;
   if (FieldOutOfRange(dialog, id)) {
+    RefuseOutOfRange(dialog, id);
     dm.refocusField = dm.fieldInError = id;
     ui::SelectAllText(dialog, id);
     ui::SetFocusItem(dialog, id);
@@ -66,6 +106,7 @@ void CheckCoordinateField(ui::Dialog* dialog, int id) {
     return;
   }
   dm.checkingField = 0;
+  ui::ShowRefusal(dialog, id, "");
   if (dm.fieldInError == id) dm.fieldInError = 0;
   dm.refocusField = 0;
   // Degrees at the limit leave no room for minutes and seconds.
@@ -100,6 +141,28 @@ static std::string CoordinateText(ui::Dialog* dialog, bool positive, char positi
   return text + tail;
 }
 
+void SayWhyEditorIsRefused(ui::Dialog* dialog) {
+  for (const EditorField& field : kEditorFieldTexts) {
+    if (!ui::GetItemText(dialog, field.id).empty()) continue;
+    std::string reason = std::string(field.label) + " is empty: " + field.range;
+    ui::ShowRefusal(dialog, field.id, reason.c_str());
+    return;
+  }
+}
+
+// Whether the editor's row for one coordinate (hemisphere button, degrees, minutes,
+// seconds fields) shows `shown` exactly as ShowLegInEditor wrote it.
+static bool EditorStillShows(ui::Dialog* dialog, const GeoCoord& shown, bool positive,
+                             char positiveLetter, int degreesField) {
+  char negativeLetter = positiveLetter == 'E' ? 'W' : 'S';
+  if (shown.hemisphere != positiveLetter && shown.hemisphere != negativeLetter) return false;
+  if ((shown.hemisphere == positiveLetter) != positive) return false;
+  const int32_t parts[] = {shown.degrees, shown.minutes, shown.seconds};
+  for (int i = 0; i < 3; ++i)
+    if (ui::GetItemText(dialog, degreesField + i) != std::to_string(parts[i])) return false;
+  return true;
+}
+
 bool ReadLegFromEditor(ui::Dialog* dialog, ProgramLeg* target) {
   static const int kEditorFields[] = {kIdentEdit,      kNameEdit,       kLonDegreesEdit,
                                       kLonMinutesEdit, kLonSecondsEdit, kLatDegreesEdit,
@@ -120,7 +183,16 @@ bool ReadLegFromEditor(ui::Dialog* dialog, ProgramLeg* target) {
   // (a field set out of range without its check) makes no leg rather than half of one.
   if (ParseGeoCoord(&leg.longitude, longitude.c_str(), 1, kStatusOk) != kStatusOk) return false;
   if (ParseGeoCoord(&leg.latitude, latitude.c_str(), 0, kStatusOk) != kStatusOk) return false;
+  // The editor shows whole seconds; a coordinate it was given and still shows keeps
+  // its hundredths of a minute rather than being rebuilt from the seconds.
+  if (EditorStillShows(dialog, dm.editorLongitude, ui::IsItemChecked(dialog, kEastRadio), 'E',
+                       kLonDegreesEdit))
+    leg.longitude = dm.editorLongitude;
+  if (EditorStillShows(dialog, dm.editorLatitude, ui::IsItemChecked(dialog, kNorthRadio), 'N',
+                       kLatDegreesEdit))
+    leg.latitude = dm.editorLatitude;
   *target = leg;
+  for (int id : kEditorFields) ui::ShowRefusal(dialog, id, "");
   return true;
 }
 
@@ -139,6 +211,8 @@ static void ShowHemisphere(ui::Dialog* dialog, char hemisphere, char positiveLet
 }
 
 void ShowLegInEditor(ui::Dialog* dialog, const ProgramLeg& leg) {
+  dm.editorLongitude = leg.longitude;
+  dm.editorLatitude = leg.latitude;
   ui::SetItemText(dialog, kNameEdit, FieldText(leg.name).c_str());
   ui::SetItemText(dialog, kIdentEdit, FieldText(leg.ident).c_str());
   ShowHemisphere(dialog, leg.longitude.hemisphere, 'E', kEastRadio, kWestRadio);

@@ -86,13 +86,15 @@ void UpdateProgramButtons(ui::Dialog* dialog, int legCount, bool matchesGpsMemor
   ui::EnableItem(dialog, kInsertButton, legCount != kMaxLegs);
 }
 
+// Enter in the question keeps the program: Cancel is its default button, so a key
+// pressed once too often never throws the edits away.
 bool ConfirmDiscard(ui::Dialog* dialog, bool modified) {
   if (!modified) return true;
   int answer = ui::MessageBox(dialog,
                               "Actual loaded GPS Program has been modified and\n"
                               "is not saved either to a file or to GPS Memory.\n\n"
                               "Do you really want to continue ?",
-                              kInfoCaption, ui::kMbOkCancel);
+                              kInfoCaption, ui::kMbOkCancel | ui::kMbDefButton2);
   return answer != ui::kIdCancel;
 }
 
@@ -164,6 +166,7 @@ static void OpenDialog(ui::Dialog* dialog) {
        {kLonMinutesEdit, kLonSecondsEdit, kLatDegreesEdit, kLatMinutesEdit, kLatSecondsEdit}) {
     ui::LimitText(dialog, id, 2);
   }
+  DescribeEditorFields(dialog);
   ui::CheckItem(dialog, kEastRadio, true);
   ui::CheckItem(dialog, kNorthRadio, true);
 
@@ -177,6 +180,7 @@ static void OpenDialog(ui::Dialog* dialog) {
     dm.matchesGpsMemory = true;  // the status keeps its initial "ACTUAL GPS MEMORY"
   }
   UpdateProgramButtons(dialog, dm.legCount, dm.matchesGpsMemory);
+  RestoreLastSession(dialog, dm.configPath);
 }
 
 static void CloseDialog(ui::Dialog* dialog) {
@@ -191,6 +195,8 @@ static void CloseDialog(ui::Dialog* dialog) {
     std::string text = "The database configuration could not be written to\n" + dm.configPath +
                        "\n\nThe button names and keys of this session are lost.";
     ui::MessageBox(dialog, text.c_str(), kErrorCaption, ui::kMbOk | ui::kMbIconExclamation);
+  } else {
+    SaveLastSession(dialog, dm.configPath);
   }
   ui::EndDialog(dialog, 0);
 }

@@ -23,7 +23,9 @@ plan::Outcome ReadForeignPlan(const std::string& path, plan::Format format,
   return plan::ReadPlanFile(path, format, options, plan);
 }
 
-plan::Outcome WriteForeignPlan(const std::string& path, plan::Format format,
-                               const plan::Plan& plan) {
-  return plan::WritePlanFile(path, format, plan);
+plan::Outcome WriteForeignPlan(const std::string& path, plan::Format format, const plan::Plan& plan,
+                               const std::string& databaseFolder) {
+  plan::WriteOptions options;
+  options.databaseFolder = databaseFolder;
+  return plan::WritePlanFile(path, format, plan, options);
 }

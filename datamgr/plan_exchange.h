@@ -16,6 +16,7 @@ const ui::FileFilter* ProgramFileFilters(int* count);
 // Reads another program's plan; as plan::ReadPlanFile.
 plan::Outcome ReadForeignPlan(const std::string& path, plan::Format format,
                               const plan::ReadOptions& options, plan::Plan* plan);
-// Writes the program as another program's plan; as plan::WritePlanFile.
-plan::Outcome WriteForeignPlan(const std::string& path, plan::Format format,
-                               const plan::Plan& plan);
+// Writes the program as another program's plan; as plan::WritePlanFile, with the
+// airport database files of `databaseFolder`.
+plan::Outcome WriteForeignPlan(const std::string& path, plan::Format format, const plan::Plan& plan,
+                               const std::string& databaseFolder);

@@ -10,6 +10,7 @@
 // conversion that fails shows its message and keeps the program as it was; what a
 // conversion could not carry over is shown after it. Which formats a build
 // exchanges is plan_exchange.h's business.
+#include <filesystem>
 #include <string>
 
 #include "data_manager.h"
@@ -56,8 +57,17 @@ static bool ChooseProgramFile(bool save, const char* title, unsigned options) {
   dm.fileDialog.title = title;
   dm.fileDialog.options = options;
   dm.fileDialog.initialFolder = dm.programFolder;
-  return save ? ui::GetSaveFileName(dm.fileDialog, dm.fileName)
-              : ui::GetOpenFileName(dm.fileDialog, dm.fileName);
+  if (save) return ui::GetSaveFileName(dm.fileDialog, dm.fileName);
+  // Opening proposes the last file only where it is: a name to save under
+  // ("NoName.prg", or a New Program's name not yet saved) is no file to open.
+  std::string proposed = dm.fileName;
+  std::string full =
+      proposed.find('/') == std::string::npos ? dm.programFolder + proposed : proposed;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(full, error)) proposed.clear();
+  if (!ui::GetOpenFileName(dm.fileDialog, proposed)) return false;
+  dm.fileName = proposed;
+  return true;
 }
 
 // After a file was chosen (dm.fileName holds its full path): the status shows its
@@ -168,7 +178,7 @@ void SaveProgram(ui::Dialog* dialog) {
   if (format != plan::Format::kProgram) {
     plan::Plan saved;
     saved.legs.assign(dm.legs, dm.legs + dm.legCount);
-    plan::Outcome outcome = WriteForeignPlan(dm.fileName, format, saved);
+    plan::Outcome outcome = WriteForeignPlan(dm.fileName, format, saved, dm.databaseFolder);
     if (!outcome.ok) {
       std::string text = "GPS program saving fail:\n\n" + outcome.error +
                          "\n\nNothing was saved; the program is unchanged.";

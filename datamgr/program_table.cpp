@@ -47,6 +47,15 @@ static void MarkModified(ui::Dialog* dialog) {
   dm.matchesGpsMemory = false;
 }
 
+// Insert and Update refused: no leg selected (said on the leg list), a full
+// program, or an incomplete editor (said on its first empty field).
+static void SayWhyLegIsRefused(ui::Dialog* dialog, int selected) {
+  if (selected < 0 || selected >= dm.legCount)
+    ui::ShowRefusal(dialog, kLegList, "Select the leg in the list first.");
+  else
+    SayWhyEditorIsRefused(dialog);
+}
+
 void AddLeg(ui::Dialog* dialog) {
   if (dm.legCount >= kMaxLegs) return;
   if (ReadLegFromEditor(dialog, &dm.legs[dm.legCount])) {
@@ -54,6 +63,7 @@ void AddLeg(ui::Dialog* dialog) {
     RebuildLegList(dialog);
     ui::ListViewEnsureVisible(dialog, kLegList, dm.legCount - 1);
   } else {
+    SayWhyEditorIsRefused(dialog);
     ui::Beep(ui::kBeepDefault);
   }
   // Even a refused Add marks a non-empty program as modified.
@@ -66,10 +76,12 @@ void InsertLeg(ui::Dialog* dialog) {
   ProgramLeg leg;
   if (selected < 0 || selected >= dm.legCount || dm.legCount > kMaxLegs - 1 ||
       !ReadLegFromEditor(dialog, &leg)) {
+    SayWhyLegIsRefused(dialog, selected);
     ui::Beep(ui::kBeepDefault);
     UpdateProgramButtons(dialog, dm.legCount, dm.matchesGpsMemory);
     return;
   }
+  ui::ShowRefusal(dialog, kLegList, "");
   ShiftLegs(dm.legs, selected, &dm.legCount, kShiftInsert);
   dm.legs[selected] = leg;
   RebuildLegList(dialog);
@@ -81,10 +93,12 @@ void InsertLeg(ui::Dialog* dialog) {
 void UpdateLeg(ui::Dialog* dialog) {
   int selected = ui::ListViewSelectedRow(dialog, kLegList);
   if (selected < 0 || selected >= dm.legCount || !ReadLegFromEditor(dialog, &dm.legs[selected])) {
+    SayWhyLegIsRefused(dialog, selected);
     ui::Beep(ui::kBeepDefault);
     UpdateProgramButtons(dialog, dm.legCount, dm.matchesGpsMemory);
     return;
   }
+  ui::ShowRefusal(dialog, kLegList, "");
   RebuildLegList(dialog);
   ui::ListViewEnsureVisible(dialog, kLegList, selected);
   MarkModified(dialog);

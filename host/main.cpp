@@ -17,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,6 +26,7 @@
 
 #include "bridge_run.h"
 #include "flight_summary.h"
+#include "gui/blocked_close.h"
 #include "gui/map_pane.h"
 #include "gui/panel_window.h"
 #include "host.h"
@@ -180,6 +183,10 @@ static int FlyWindow(const std::string& panelFile, const std::string& simDir, do
     if (stopRequested) app.exit(0);
   });
   stopWatch.start(100);
+  // The window manager's close of the panel window while the data manager's modal
+  // dialog blocks it: Qt would drop it; it ends the run as Ctrl-C does.
+  host::BlockedCloseWatch closeWatch(shell.get(), [] { stopRequested = 1; });
+  app.installNativeEventFilter(&closeWatch);
   StopGuard guard(&stopRequested, 10);
   int status = app.exec();
   double seconds = shown.elapsed() / 1000.0;
@@ -191,10 +198,29 @@ static int FlyWindow(const std::string& panelFile, const std::string& simDir, do
   return status;
 }
 
+// Whether Qt can find somewhere to show a window.
+static bool HaveDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+// Exit status when the panel window cannot be shown (as IpcProbe's).
+constexpr int kExitNoDisplay = 3;
+
 int main(int argc, char** argv) {
   // Only the panel window needs a display; everything else draws offscreen.
   bool wantsWindow = false;
   for (int i = 1; i < argc; ++i) wantsWindow |= std::string(argv[i]) == "--gui";
+  if (wantsWindow && !HaveDisplay()) {
+    // Qt would abort inside its platform plugin; say what is missing instead.
+    std::fprintf(stderr,
+                 "tervane-sim: --gui needs a display to show the panel window on (none is set: "
+                 "DISPLAY, WAYLAND_DISPLAY); fly without --gui to run headless\n");
+    return kExitNoDisplay;
+  }
   if (!wantsWindow && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {

@@ -66,8 +66,15 @@ const MapScene& AreaSource::Poll(double now) {
   }
   // The record alone cannot tell a unit that was killed: when this reader is the
   // area's last holder, nobody publishes any more.
-  bool online = com.modelCode != 0 && sys::CountAreaHolders(kComAreaName) != 1;
-  scene.status = online ? UnitStatus::kOnline : UnitStatus::kOffline;
+  bool held = sys::CountAreaHolders(kComAreaName) != 1;
+  bool online = com.modelCode != 0 && held;
+  // A unit publishes its aircraft's position in every record it writes, the off
+  // record too; a record without one is the cleared area of a unit that has not
+  // published yet (starting, or stopped inside its data manager).
+  bool neverPublished = com.aircraftLat.hemisphere == 0 && com.aircraftLon.hemisphere == 0;
+  scene.status = online                   ? UnitStatus::kOnline
+                 : held && neverPublished ? UnitStatus::kBusy
+                                          : UnitStatus::kOffline;
 
   int legCount = int(std::clamp<int64_t>(com.legCount, 0, kMaxLegs));
   if (!online) legCount = 0;
@@ -102,9 +109,13 @@ const MapScene& AreaSource::Poll(double now) {
     }
   }
   scene.programChecksum = com.programChecksum;
-  scene.activeLeg = com.activeLeg >= 0 && com.activeLeg < int32_t(scene.waypoints.size())
-                        ? int(com.activeLeg)
-                        : -1;
+  // A program the unit reloads (or could not load) publishes checksum 0: its active
+  // leg word names no leg of the program shown.
+  scene.reloading = online && legCount > 0 && com.programChecksum == 0;
+  scene.activeLeg =
+      !scene.reloading && com.activeLeg >= 0 && com.activeLeg < int32_t(scene.waypoints.size())
+          ? int(com.activeLeg)
+          : -1;
 
   scene.hasAircraft = online && ValidLatitude(com.aircraftLat) && ValidLongitude(com.aircraftLon);
   if (scene.hasAircraft) {

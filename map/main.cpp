@@ -116,6 +116,7 @@ int Snapshot(const std::string& file, const std::string& simDir, QSize size, boo
   }
   const char* status = scene.status == map::UnitStatus::kOnline    ? "online"
                        : scene.status == map::UnitStatus::kOffline ? "offline"
+                       : scene.status == map::UnitStatus::kBusy    ? "busy"
                                                                    : "no unit";
   std::printf(
       "wrote %s (%dx%d, centre %.4f,%.4f, %.1f NM to the nearest edge; unit %s, %zu legs)\n",

@@ -93,13 +93,18 @@ void MapPanel::Tick() {
     case UnitStatus::kOffline:
       text = "unit offline";
       break;
+    case UnitStatus::kBusy:
+      text = "unit busy (data manager open, or starting)";
+      break;
     case UnitStatus::kOnline:
-      text = scene.activeLeg >= 0 ? QString("leg %1/%2 to %3")
-                                        .arg(scene.activeLeg + 1)
-                                        .arg(scene.waypoints.size())
-                                        .arg(QString::fromLatin1(
-                                            scene.waypoints[size_t(scene.activeLeg)].ident.c_str()))
-                                  : QString("%1 legs").arg(scene.waypoints.size());
+      text = scene.reloading ? QString("unit reloading its program")
+             : scene.activeLeg >= 0
+                 ? QString("leg %1/%2 to %3")
+                       .arg(scene.activeLeg + 1)
+                       .arg(scene.waypoints.size())
+                       .arg(QString::fromLatin1(
+                           scene.waypoints[size_t(scene.activeLeg)].ident.c_str()))
+                 : QString("%1 legs").arg(scene.waypoints.size());
       break;
   }
   if (text != statusText_) {

@@ -566,6 +566,10 @@ void MapRenderer::DrawForeground(QPainter& painter, const Projection& projection
     DrawBanner(painter, bounds, "No unit: waiting for a GPS unit to publish its areas");
   else if (scene.status == UnitStatus::kOffline)
     DrawBanner(painter, bounds, "Unit offline");
+  else if (scene.status == UnitStatus::kBusy)
+    DrawBanner(painter, bounds, "Unit busy: data manager open, or starting");
+  else if (scene.reloading)
+    DrawBanner(painter, bounds, "Unit reloading its program");
   painter.restore();
 }
 

@@ -38,8 +38,9 @@ void MapWidget::SetFollow(bool follow) {
 }
 
 QString MapWidget::PictureKey() const {
-  QString key = QString("%1/%2/%3/%4/%5/%6")
+  QString key = QString("%1/%2/%3/%4/%5/%6/%7")
                     .arg(int(scene_.status))
+                    .arg(scene_.reloading)
                     .arg(scene_.activeLeg)
                     .arg(scene_.programChecksum)
                     .arg(scene_.waypoints.size())

@@ -175,7 +175,7 @@ void ReadGarminFpl(QIODevice& in, ReadContext& context) {
   }
 }
 
-QByteArray WriteGarminFpl(const Plan& plan, Outcome* outcome) {
+QByteArray WriteGarminFpl(const Plan& plan, const std::vector<bool>& airports, Outcome* outcome) {
   size_t count = plan.legs.size();
   struct Entry {
     QString identifier, type;
@@ -185,8 +185,7 @@ QByteArray WriteGarminFpl(const Plan& plan, Outcome* outcome) {
   std::vector<size_t> route;  // table index of each leg
   for (size_t i = 0; i < count; ++i) {
     const ProgramLeg& leg = plan.legs[i];
-    bool end = i == 0 || i + 1 == count;
-    QString type = end && LooksLikeAirport(leg) ? "AIRPORT" : "USER WAYPOINT";
+    QString type = airports[i] ? "AIRPORT" : "USER WAYPOINT";
     QString ident = FieldString(leg.ident);
     QString identifier;
     for (QChar c : ident.toUpper())

@@ -109,8 +109,8 @@ void ReadGpx(QIODevice& in, ReadContext& context) {
   if (routeTaken) {
     ignoredWaypoints = waypointCount;
     if (ignoredWaypoints > 0)
-      context.Notice(std::to_string(ignoredWaypoints) +
-                     " waypoints (<wpt>) ignored: the plan is the file's route");
+      context.Notice(Counted(ignoredWaypoints, "waypoint", "waypoints") +
+                     " (<wpt>) ignored: the plan is the file's route");
   } else {
     for (const HeldPoint& held : waypoints)
       if (!context.AddPoint(held.point, held.line, "<wpt>")) return;
@@ -119,8 +119,9 @@ void ReadGpx(QIODevice& in, ReadContext& context) {
       context.Notice("no route (<rte>): the waypoints (<wpt>) in file order are the plan");
   }
   if (otherRoutes > 0)
-    context.Notice(std::to_string(otherRoutes) + " further routes ignored: the plan is the first");
-  if (tracks > 0) context.Notice(std::to_string(tracks) + " tracks (<trk>) ignored");
+    context.Notice(Counted(otherRoutes, "further route", "further routes") +
+                   " ignored: the plan is the first");
+  if (tracks > 0) context.Notice(Counted(tracks, "track", "tracks") + " (<trk>) ignored");
 }
 
 QByteArray WriteGpx(const Plan& plan, Outcome* outcome) {

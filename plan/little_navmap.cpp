@@ -4,19 +4,24 @@
 // <Pos Lon=".." Lat=".." Alt=".."/>. The waypoints in file order are the plan; a
 // waypoint's <Ident> is the leg's ident and its <Name> the leg's name.
 //
-// Procedures, airways (a waypoint's <Airway>), altitudes (Alt, the header's
-// cruising altitude) and the aircraft performance are ignored with a notice.
-// Written, the end legs that look like airports are AIRPORT waypoints and every
-// other leg a USER waypoint, with its ident, name and position.
+// An AIRPORT waypoint without <Pos> takes the airport's position from the airport
+// database files (left out with a notice when they do not know it). Procedures,
+// alternates, the departure's start position (parking or runway), airways (a
+// waypoint's <Airway>), altitudes (Alt, the header's cruising altitude) and the
+// aircraft performance are ignored with a notice.
+// Written, the end legs that the databases know as airports are AIRPORT waypoints
+// and every other leg a USER waypoint, with its ident, name and position.
 #include "plan_reading.h"
 
 namespace plan {
 
 namespace {
 
-bool ReadFlightPlanWaypoint(QXmlStreamReader& xml, ReadContext& context) {
+bool ReadFlightPlanWaypoint(QXmlStreamReader& xml, ReadContext& context,
+                            std::vector<PendingLeg>& legs) {
   long line = long(xml.lineNumber());
   SourcePoint point;
+  QString type;
   bool hasPos = false;
   while (xml.readNextStartElement()) {
     QStringView name = xml.name();
@@ -36,9 +41,10 @@ bool ReadFlightPlanWaypoint(QXmlStreamReader& xml, ReadContext& context) {
       point.latitude = *lat;
       hasPos = true;
       SkipElement(xml);
-    } else if (name == u"Ident" || name == u"Name" || name == u"Airway") {
+    } else if (name == u"Ident" || name == u"Name" || name == u"Airway" || name == u"Type") {
       std::optional<QString> text = ReadFieldText(xml, context);
       if (!text) return false;
+      if (name == u"Type") type = text->trimmed().toUpper();
       if (name == u"Ident") point.ident = *text;
       if (name == u"Name") point.name = *text;
       if (name == u"Airway" && !text->trimmed().isEmpty())
@@ -48,8 +54,36 @@ bool ReadFlightPlanWaypoint(QXmlStreamReader& xml, ReadContext& context) {
     }
   }
   if (FailOnXmlError(xml, context)) return false;
-  if (!hasPos) return context.Fail(line, "<Waypoint>", "no <Pos>");
-  return context.AddPoint(point, line, "<Waypoint>");
+  PendingLeg leg;
+  leg.point = point;
+  leg.line = line;
+  leg.element = "<Waypoint>";
+  if (!hasPos) {
+    if (type != u"AIRPORT" || point.ident.trimmed().isEmpty())
+      return context.Fail(line, "<Waypoint>", "no <Pos>");
+    leg.airport = point.ident.trimmed().toUpper();
+    leg.what = "airport waypoint without <Pos>";
+  }
+  KeepLeg(legs, context, std::move(leg));
+  return true;
+}
+
+// The departure's start position: said, not carried (a program leg is a point).
+bool ReadDeparture(QXmlStreamReader& xml, ReadContext& context) {
+  QString start;
+  while (xml.readNextStartElement()) {
+    if (xml.name() == u"Start" || xml.name() == u"Type") {
+      std::optional<QString> text = ReadFieldText(xml, context);
+      if (!text) return false;
+      if (xml.name() == u"Start" || start.isEmpty()) start = text->trimmed();
+    } else {
+      SkipElement(xml);
+    }
+  }
+  if (FailOnXmlError(xml, context)) return false;
+  context.Notice("departure start position" +
+                 (start.isEmpty() ? std::string() : " '" + start.toStdString() + "'") + " ignored");
+  return true;
 }
 
 }  // namespace
@@ -58,6 +92,7 @@ void ReadLittleNavmap(QIODevice& in, ReadContext& context) {
   QXmlStreamReader xml(&in);
   if (!EnterRootElement(xml, context, "LittleNavmap")) return;
   bool planSeen = false, waypointsSeen = false;
+  std::vector<PendingLeg> legs;
   while (xml.readNextStartElement()) {
     if (xml.name() != u"Flightplan" || planSeen) {
       SkipElement(xml);
@@ -70,13 +105,18 @@ void ReadLittleNavmap(QIODevice& in, ReadContext& context) {
         waypointsSeen = true;
         while (xml.readNextStartElement()) {
           if (xml.name() == u"Waypoint") {
-            if (!ReadFlightPlanWaypoint(xml, context)) return;
+            if (!ReadFlightPlanWaypoint(xml, context, legs)) return;
           } else {
             SkipElement(xml);
           }
         }
       } else if (name == u"Procedures" || name == u"Alternates") {
         context.Notice(name.toString().toStdString() + " ignored");
+        SkipElement(xml);
+      } else if (name == u"Departure") {
+        if (!ReadDeparture(xml, context)) return;
+      } else if (name == u"AircraftPerformance") {
+        context.Notice("the aircraft performance is ignored");
         SkipElement(xml);
       } else if (name == u"Header") {
         while (xml.readNextStartElement()) {
@@ -104,9 +144,12 @@ void ReadLittleNavmap(QIODevice& in, ReadContext& context) {
     context.Fail(0, "<Flightplan>", "no flight plan");
   else if (!waypointsSeen)
     context.Fail(0, "<Waypoints>", "no waypoints");
+  else
+    AddPendingLegs(legs, context);
 }
 
-QByteArray WriteLittleNavmap(const Plan& plan, Outcome* outcome) {
+QByteArray WriteLittleNavmap(const Plan& plan, const std::vector<bool>& airports,
+                             Outcome* outcome) {
   QByteArray bytes;
   QXmlStreamWriter xml(&bytes);
   xml.setAutoFormatting(true);
@@ -126,11 +169,10 @@ QByteArray WriteLittleNavmap(const Plan& plan, Outcome* outcome) {
   xml.writeStartElement("Waypoints");
   for (size_t i = 0; i < plan.legs.size(); ++i) {
     const ProgramLeg& leg = plan.legs[i];
-    bool end = i == 0 || i + 1 == plan.legs.size();
     xml.writeStartElement("Waypoint");
     if (leg.name[0] != '\0') xml.writeTextElement("Name", FieldString(leg.name));
     xml.writeTextElement("Ident", FieldString(leg.ident));
-    xml.writeTextElement("Type", end && LooksLikeAirport(leg) ? "AIRPORT" : "USER");
+    xml.writeTextElement("Type", airports[i] ? "AIRPORT" : "USER");
     xml.writeEmptyElement("Pos");
     xml.writeAttribute("Lon", DegreesText(CoordDegrees(leg.longitude)));
     xml.writeAttribute("Lat", DegreesText(CoordDegrees(leg.latitude)));

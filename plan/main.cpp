@@ -98,7 +98,9 @@ int main(int argc, char** argv) {
   if (convert->parsed()) {
     plan::Format format = ChooseFormat(output, to, "--to");
     if (format == plan::Format::kUnknown || !Read(input, from, dbDir, &plan)) return 1;
-    plan::Outcome outcome = plan::WritePlanFile(output, format, plan);
+    plan::WriteOptions writeOptions;
+    writeOptions.databaseFolder = dbDir;
+    plan::Outcome outcome = plan::WritePlanFile(output, format, plan, writeOptions);
     PrintNotices(outcome);
     if (!outcome.ok) {
       std::fprintf(stderr, "tervane-plan: %s\n", outcome.error.c_str());

@@ -83,9 +83,11 @@ Outcome ReadDevice(QIODevice& in, const std::string& name, Format format,
       ReadGpx(in, context);
       break;
     case Format::kFlightGear:
+      context.databaseFolder = options.databaseFolder;
       ReadFlightGearRoute(in, context);
       break;
     case Format::kLittleNavmap:
+      context.databaseFolder = options.databaseFolder;
       ReadLittleNavmap(in, context);
       break;
     case Format::kXPlaneFms:
@@ -170,10 +172,23 @@ Outcome ReadPlanBytes(std::string_view bytes, const std::string& name, Format fo
   return ReadDevice(buffer, name, format, options, plan);
 }
 
-Outcome WritePlanBytes(const Plan& plan, Format format, std::string* bytes) {
+Outcome WritePlanBytes(const Plan& plan, Format format, std::string* bytes,
+                       const WriteOptions& options) {
   Outcome outcome;
   if (!CheckPlanForWriting(plan, &outcome)) return outcome;
   outcome.ok = true;
+  std::vector<bool> airports;
+  if (format == Format::kFlightGear || format == Format::kLittleNavmap ||
+      format == Format::kXPlaneFms || format == Format::kGarminFpl) {
+    airports = KnownAirportEnds(plan, options.databaseFolder);
+    for (size_t i : {size_t(0), plan.legs.size() - 1}) {
+      if (i >= plan.legs.size() || airports[i] || !LooksLikeAirport(plan.legs[i])) continue;
+      outcome.notices.push_back(LegLabel(int(i), plan.legs[i]) +
+                                ": written as a user point: no airport of that ident there in "
+                                "the database files");
+      if (plan.legs.size() == 1) break;
+    }
+  }
   QByteArray data;
   switch (format) {
     case Format::kProgram:
@@ -183,16 +198,16 @@ Outcome WritePlanBytes(const Plan& plan, Format format, std::string* bytes) {
       data = WriteGpx(plan, &outcome);
       break;
     case Format::kFlightGear:
-      data = WriteFlightGearRoute(plan, &outcome);
+      data = WriteFlightGearRoute(plan, airports, &outcome);
       break;
     case Format::kLittleNavmap:
-      data = WriteLittleNavmap(plan, &outcome);
+      data = WriteLittleNavmap(plan, airports, &outcome);
       break;
     case Format::kXPlaneFms:
-      data = WriteXPlaneFms(plan, &outcome);
+      data = WriteXPlaneFms(plan, airports, &outcome);
       break;
     case Format::kGarminFpl:
-      data = WriteGarminFpl(plan, &outcome);
+      data = WriteGarminFpl(plan, airports, &outcome);
       break;
     case Format::kRouteString:
       data = WriteRouteString(plan, &outcome);
@@ -210,22 +225,35 @@ Outcome WritePlanBytes(const Plan& plan, Format format, std::string* bytes) {
   return outcome;
 }
 
-Outcome WritePlanFile(const std::string& path, Format format, const Plan& plan) {
+Outcome WritePlanFile(const std::string& path, Format format, const Plan& plan,
+                      const WriteOptions& options) {
   std::string bytes;
-  Outcome outcome = WritePlanBytes(plan, format, &bytes);
+  Outcome outcome = WritePlanBytes(plan, format, &bytes, options);
   if (!outcome.ok) {
     outcome.error = path + ": " + outcome.error;
     return outcome;
   }
   // Written beside the target and renamed over it once complete: a failed write
   // leaves the previous file as it was.
+  // The temporary file is measured before the rename: a write cut short (a full
+  // disk, a file size limit) can be taken for whole by the buffered write and by
+  // the commit, and must not replace the old file.
   QSaveFile file(QString::fromStdString(path));
-  bool written = file.open(QIODevice::WriteOnly) &&
-                 file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) &&
-                 file.commit();
+  qint64 size = qint64(bytes.size());
+  bool written = file.open(QIODevice::WriteOnly) && file.write(bytes.data(), size) == size &&
+                 file.flush() && file.size() == size;
+  QString problem = file.errorString();
+  if (written) {
+    written = file.commit();
+    problem = file.errorString();
+  } else if (file.isOpen()) {
+    file.cancelWriting();
+  }
   if (!written) {
     outcome.ok = false;
-    outcome.error = path + ": cannot be written: " + file.errorString().toStdString();
+    outcome.error =
+        path + ": cannot be written: " +
+        (problem.isEmpty() ? std::string("the write was cut short") : problem.toStdString());
   }
   return outcome;
 }

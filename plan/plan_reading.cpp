@@ -124,6 +124,49 @@ bool ReadContext::AddPoint(const SourcePoint& point, long line, const std::strin
   return true;
 }
 
+std::string Counted(long count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+void KeepLeg(std::vector<PendingLeg>& legs, ReadContext& context, PendingLeg leg) {
+  if (legs.size() > size_t(kMaxLegs) + 1)
+    context.CountPoints(1);
+  else
+    legs.push_back(std::move(leg));
+}
+
+QString PendingIdent(const PendingLeg& leg) {
+  return leg.airport.isEmpty() ? leg.point.ident.trimmed().toUpper() : leg.airport;
+}
+
+void AddPendingLegs(const std::vector<PendingLeg>& legs, ReadContext& context) {
+  QStringList idents;
+  for (const PendingLeg& leg : legs)
+    if (!leg.airport.isEmpty()) idents.append(leg.airport);
+  std::map<QString, std::vector<SourcePoint>> airports =
+      FindAirports(context.databaseFolder, idents);
+  for (const PendingLeg& leg : legs) {
+    if (leg.airport.isEmpty()) {
+      if (!context.AddPoint(leg.point, leg.line, leg.element)) return;
+      continue;
+    }
+    auto found = airports.find(leg.airport);
+    if (found == airports.end() || found->second.empty()) {
+      context.Notice(leg.what + " '" + leg.airport.toStdString() +
+                     "' left out: not in the airport database files" +
+                     (context.databaseFolder.empty() ? "" : " of " + context.databaseFolder));
+      continue;
+    }
+    if (found->second.size() > 1)
+      context.Notice(leg.what + " '" + leg.airport.toStdString() +
+                     "': " + std::to_string(found->second.size()) +
+                     " airports of that ident; took the first");
+    SourcePoint airport = found->second.front();
+    if (!leg.point.name.trimmed().isEmpty()) airport.name = leg.point.name;
+    if (!context.AddPoint(airport, leg.line, leg.element)) return;
+  }
+}
+
 void ReadContext::Finish(Outcome* outcome, Plan* plan) {
   if (!failed_) {
     if (pointCount_ == 0)

@@ -7,8 +7,10 @@
 #include <QString>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "plan/great_circle.h"
 #include "plan/plan.h"
@@ -52,6 +54,8 @@ class ReadContext {
 
   std::string title;
   std::string description;
+  // Where readers look up points a file gives by airport ident only ("" for none).
+  std::string databaseFolder;
   const std::string& fileName() const { return fileName_; }
 
  private:
@@ -63,6 +67,24 @@ class ReadContext {
   Plan plan_;
   long pointCount_ = 0;
 };
+
+// A leg a reader keeps until the file is read: a point with its position, or an
+// airport given by ident only, whose position the airport database files give.
+struct PendingLeg {
+  SourcePoint point;
+  QString airport;   // not empty: this airport (upper case) is looked up
+  std::string what;  // names it in the notice when it is not found
+  long line = 0;
+  std::string element;  // for a refusal of its position
+};
+// Keeps a leg; past kMaxLegs + 2 legs they are only counted, so a huge file costs no
+// memory (the plan is refused at its end anyway).
+void KeepLeg(std::vector<PendingLeg>& legs, ReadContext& context, PendingLeg leg);
+// The leg's ident as compared with an airport's (upper case, no blanks around).
+QString PendingIdent(const PendingLeg& leg);
+// Looks the airports up in context.databaseFolder and adds every leg in order; an
+// airport not found is left out with a notice.
+void AddPendingLegs(const std::vector<PendingLeg>& legs, ReadContext& context);
 
 // Text for a program field: control characters become blanks, characters without a
 // Windows-1252 byte lose their accents or become '?', and the text is cut to
@@ -92,6 +114,9 @@ QString DegreesText(double degrees);
 // Refuses a plan the writers cannot write: more than kMaxLegs legs, or a coordinate
 // a program could not hold. `format` names the target in the message.
 bool CheckPlanForWriting(const Plan& plan, Outcome* outcome);
+
+// A count with its noun: "1 waypoint", "2 waypoints".
+std::string Counted(long count, const char* one, const char* many);
 
 // "ident" or "ident name" of a leg for notices.
 std::string LegLabel(int index, const ProgramLeg& leg);
@@ -124,16 +149,30 @@ void ReadGarminFpl(QIODevice& in, ReadContext& context);
 
 // The writers: the plan was checked with CheckPlanForWriting.
 QByteArray WriteGpx(const Plan& plan, Outcome* outcome);
-QByteArray WriteFlightGearRoute(const Plan& plan, Outcome* outcome);
-QByteArray WriteLittleNavmap(const Plan& plan, Outcome* outcome);
-QByteArray WriteXPlaneFms(const Plan& plan, Outcome* outcome);
-QByteArray WriteGarminFpl(const Plan& plan, Outcome* outcome);
+// Those that type their points take the legs to write as airports
+// (KnownAirportEnds).
+QByteArray WriteFlightGearRoute(const Plan& plan, const std::vector<bool>& airports,
+                                Outcome* outcome);
+QByteArray WriteLittleNavmap(const Plan& plan, const std::vector<bool>& airports, Outcome* outcome);
+QByteArray WriteXPlaneFms(const Plan& plan, const std::vector<bool>& airports, Outcome* outcome);
+QByteArray WriteGarminFpl(const Plan& plan, const std::vector<bool>& airports, Outcome* outcome);
 QByteArray WriteRouteString(const Plan& plan, Outcome* outcome);
 
 // True when a leg at the start or end of a plan looks like an airport: four
-// letters or digits, the first a letter (ICAO location indicators). Formats that
-// type their points write such end legs as airports, every other leg as a user
-// point: the program does not know what a leg is.
+// letters or digits, the first a letter (ICAO location indicators).
 bool LooksLikeAirport(const ProgramLeg& leg);
+
+// The airports of the database folder's A_*.dtb files with the given idents (any
+// case): for each ident found, every record of it with a position, as points
+// (ident upper case, the record's name). Nothing when the folder is "".
+std::map<QString, std::vector<SourcePoint>> FindAirports(const std::string& databaseFolder,
+                                                         const QStringList& idents);
+
+// Which legs formats that type their points write as airports: the first and the
+// last leg, each only when the databases know an airport of its ident within
+// kAirportMatchNm of its position. The program does not know what a leg is, so a
+// user point that merely looks like an airport (four letters) stays a user point.
+constexpr double kAirportMatchNm = 5.0;
+std::vector<bool> KnownAirportEnds(const Plan& plan, const std::string& databaseFolder);
 
 }  // namespace plan

@@ -44,10 +44,12 @@ std::vector<std::pair<std::string, DatabaseKind>> DatabaseFiles(const std::strin
 }
 
 std::map<QString, std::vector<Candidate>> FindCandidates(const std::string& folder,
-                                                         const QStringList& idents) {
+                                                         const QStringList& idents,
+                                                         bool airportsOnly = false) {
   std::map<QString, std::vector<Candidate>> found;
   for (const QString& ident : idents) found[ident];
   for (const auto& [path, kind] : DatabaseFiles(folder)) {
+    if (airportsOnly && kind != kAirportsKind) continue;
     DatabaseChain chain = LoadDatabaseFile(path, kind);
     int identField = kind == kAirportsKind ? int(kAirportIdent) : int(kNavaidIdent);
     int latField = kind == kAirportsKind ? int(kAirportLat) : int(kNavaidLat);
@@ -79,6 +81,48 @@ double Distance(const Candidate& a, const Candidate& b) {
 }
 
 }  // namespace
+
+std::map<QString, std::vector<SourcePoint>> FindAirports(const std::string& databaseFolder,
+                                                         const QStringList& idents) {
+  std::map<QString, std::vector<SourcePoint>> airports;
+  if (databaseFolder.empty() || idents.isEmpty()) return airports;
+  QStringList upper;
+  for (const QString& ident : idents) upper.append(ident.trimmed().toUpper());
+  for (auto& [ident, candidates] : FindCandidates(databaseFolder, upper, true)) {
+    for (const Candidate& candidate : candidates) {
+      SourcePoint point;
+      point.ident = ident;
+      point.name = candidate.name;
+      point.latitude = CoordDegrees(candidate.leg.latitude);
+      point.longitude = CoordDegrees(candidate.leg.longitude);
+      airports[ident].push_back(point);
+    }
+  }
+  return airports;
+}
+
+std::vector<bool> KnownAirportEnds(const Plan& plan, const std::string& databaseFolder) {
+  std::vector<bool> known(plan.legs.size(), false);
+  if (plan.legs.empty()) return known;
+  size_t ends[] = {0, plan.legs.size() - 1};
+  QStringList idents;
+  for (size_t i : ends) idents.append(FieldString(plan.legs[i].ident).trimmed().toUpper());
+  std::map<QString, std::vector<SourcePoint>> airports = FindAirports(databaseFolder, idents);
+  for (size_t i : ends) {
+    auto found = airports.find(FieldString(plan.legs[i].ident).trimmed().toUpper());
+    if (found == airports.end()) continue;
+    for (const SourcePoint& airport : found->second) {
+      ProgramLeg at{};
+      if (!DegreesToCoord(airport.latitude, false, &at.latitude) ||
+          !DegreesToCoord(airport.longitude, true, &at.longitude))
+        continue;
+      // The same ident far away is a point of the pilot's that happens to be named
+      // like an airport, not that airport.
+      if (GreatCircle(at, plan.legs[i]).distanceNm <= kAirportMatchNm) known[i] = true;
+    }
+  }
+  return known;
+}
 
 Outcome ResolveRouteString(const std::string& route, const std::string& name,
                            const std::string& databaseFolder, Plan* plan) {

@@ -141,15 +141,15 @@ void ReadXPlaneFms(QIODevice& in, ReadContext& context) {
   }
   if (declared != context.pointCount())
     context.Fail(declaredLine, "NUMENR",
-                 std::to_string(declared) + " waypoints declared, " +
+                 Counted(declared, "waypoint", "waypoints") + " declared, " +
                      std::to_string(context.pointCount()) + " given");
 }
 
-QByteArray WriteXPlaneFms(const Plan& plan, Outcome* outcome) {
+QByteArray WriteXPlaneFms(const Plan& plan, const std::vector<bool>& airports, Outcome* outcome) {
   QByteArray bytes;
   size_t count = plan.legs.size();
-  bool departure = count > 0 && LooksLikeAirport(plan.legs.front());
-  bool destination = count > 1 && LooksLikeAirport(plan.legs.back());
+  bool departure = count > 0 && airports.front();
+  bool destination = count > 1 && airports.back();
   // Idents are blank-separated fields: a blank in one would split it.
   std::vector<QString> idents;
   for (size_t i = 0; i < count; ++i) {

@@ -26,7 +26,8 @@ constexpr const char kHintCoordinateFormat[] =
 constexpr const char kHintNextLeg[] = "Next leg";
 constexpr const char kHintPreviousLeg[] = "Previous leg";
 constexpr const char kHintDataManager[] =
-    "Opens the data manager, then reloads the GPS memory file";
+    "Opens the data manager, then reloads the GPS memory file; the reload uncouples the "
+    "autopilot, also when nothing changed";
 constexpr const char kHintPositionSource[] = "Position lines: the aircraft or the active waypoint";
 constexpr const char kHintMainLine[] = "Main line: the name, or the leg and ident";
 
@@ -75,7 +76,8 @@ std::vector<art::Hint> V3Hints() {
   texts[kKey4] = "Position lines: the aircraft or the active waypoint (digit 4 in a code entry)";
   texts[kKey5] = "Digit 5 in a code entry";
   texts[kKey6] =
-      "Opens the data manager, then reloads the GPS memory file (digit 6 in a code entry)";
+      "Opens the data manager, then reloads the GPS memory file; the reload uncouples the "
+      "autopilot (digit 6 in a code entry)";
   texts[kKey7] = "Digit 7 in a code entry";
   texts[kNxtKey] = "Next leg (cursor right in a code entry)";
   texts[kPrvKey] = "Previous leg (cursor left in a code entry)";

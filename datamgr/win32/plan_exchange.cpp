@@ -29,6 +29,7 @@ plan::Outcome ReadForeignPlan(const std::string& path, plan::Format format,
   return Refusal(path, format);
 }
 
-plan::Outcome WriteForeignPlan(const std::string& path, plan::Format format, const plan::Plan&) {
+plan::Outcome WriteForeignPlan(const std::string& path, plan::Format format, const plan::Plan&,
+                               const std::string&) {
   return Refusal(path, format);
 }

@@ -16,6 +16,8 @@
 
 #include "host.h"
 #include "panel_cursors.h"
+#include "sys/shared_area.h"
+#include "wire/shared_areas.h"
 
 namespace host {
 
@@ -92,8 +94,29 @@ static QDoubleSpinBox* Spin(double lo, double hi, double value, int decimals, co
   return spin;
 }
 
+// The status area read for the coupling, opened once it exists.
+struct PanelWindow::ComReader {
+  sys::SharedArea* area = nullptr;
+  int sinceTry = 0;
+  ~ComReader() { sys::CloseSharedArea(area); }
+  bool Coupled() {
+    if (!area && sinceTry-- <= 0) {
+      area = sys::OpenSharedAreaForReading(kComAreaName, kComAreaBytes);
+      sinceTry = int(Host::kUpdatesPerSecond);
+    }
+    ComArea com{};
+    if (!area || !sys::ReadSharedArea(area, 0, &com, sizeof com)) return false;
+    return com.modelCode != 0 && com.headingCoupled != 0;
+  }
+};
+
+PanelWindow::~PanelWindow() = default;
+
+QString PanelWindow::Notice() const { return notice_->isHidden() ? QString() : notice_->text(); }
+
 PanelWindow::PanelWindow(Host& host, double scale, const ExternalPace* external, QWidget* parent)
-    : QWidget(parent), host_(host), external_(external) {
+    : QWidget(parent), host_(host), external_(external), com_(std::make_unique<ComReader>()) {
+  coupled_ = [this] { return com_->Coupled(); };
   setWindowTitle("Tervane panel");
   auto* layout = new QHBoxLayout(this);
   view_ = new PanelView(host, scale);
@@ -106,6 +129,12 @@ PanelWindow::PanelWindow(Host& host, double scale, const ExternalPace* external,
   instructions_->setFixedWidth(250);
   instructions_->hide();
   sideLayout->addWidget(instructions_);
+  notice_ = new QLabel;
+  notice_->setWordWrap(true);
+  notice_->setFixedWidth(250);
+  notice_->setStyleSheet("color: #a04000;");
+  notice_->hide();
+  sideLayout->addWidget(notice_);
   outline_ = new QCheckBox("Show clickable areas (F1)");
   outline_->setToolTip("Outlines every area of the panel that a click acts on");
   connect(outline_, &QCheckBox::toggled, view_, &PanelView::SetOutline);
@@ -133,7 +162,35 @@ void PanelWindow::SetInstructions(const QString& text) {
   instructions_->setVisible(!text.isEmpty());
 }
 
+// The data manager runs inside a gauge routine (the unit's data button); when it
+// returns, the unit reloads the GPS memory file, and that reload uncouples the
+// autopilot by design, also when nothing changed. A coupled unit that went through
+// it is said here, so the pilot knows to couple again.
+void PanelWindow::WatchDataManager() {
+  bool running = host_.CallingGauge() != nullptr;
+  if (running) {
+    if (!routineRunning_) coupledBefore_ = lastCoupled_;
+    routineRunning_ = true;
+    return;
+  }
+  bool returned = routineRunning_;
+  routineRunning_ = false;
+  lastCoupled_ = coupled_ ? coupled_() : false;
+  if (returned && coupledBefore_) {
+    notice_->setText(
+        "The data manager closed: the unit reloads its program, and the reload uncouples the "
+        "autopilot. Couple it again on the unit.");
+    notice_->show();
+    sawUncoupled_ = false;
+  } else if (!notice_->isHidden()) {
+    // Gone once the unit, having published the uncoupling, is coupled again.
+    if (!lastCoupled_) sawUncoupled_ = true;
+    if (sawUncoupled_ && lastCoupled_) notice_->hide();
+  }
+}
+
 void PanelWindow::Tick() {
+  WatchDataManager();
   // While a gauge routine runs a modal dialog, its nested event loop still fires
   // this timer; Host::Update() refuses to run then, so the simulator stands still.
   if (external_) {

@@ -60,12 +60,20 @@ class PanelWindow : public QWidget {
   int FramesShown() const { return frames_; }
   // The panel layout's instructions, shown at the top of the side panel.
   void SetInstructions(const QString& text);
+  // Whether the unit's autopilot coupling is on, as the unit last published it;
+  // by default read from the status area (COM_AREA). The data manager's reload
+  // uncouples it, and the window says so when that happens.
+  void SetCouplingSource(std::function<bool()> coupled) { coupled_ = std::move(coupled); }
+  // The side panel's notice line ("" when none is shown).
+  QString Notice() const;
+  ~PanelWindow() override;
 
  private:
   void BuildControls(QWidget* side);
   void BuildExternalReadout(QWidget* side);
   void PushControlsToSimulator();
   void RefreshReadouts();
+  void WatchDataManager();
 
   Host& host_;
   PanelView* view_;
@@ -80,6 +88,14 @@ class PanelWindow : public QWidget {
   QCheckBox* outline_ = nullptr;
   const ExternalPace* external_ = nullptr;
   int frames_ = 0;
+  QLabel* notice_ = nullptr;
+  std::function<bool()> coupled_;
+  bool routineRunning_ = false;  // a gauge routine (the data manager's dialog) is running
+  bool coupledBefore_ = false;   // the coupling when that routine began
+  bool lastCoupled_ = false;
+  bool sawUncoupled_ = false;  // since the notice showed
+  struct ComReader;
+  std::unique_ptr<ComReader> com_;
 };
 
 }  // namespace host

@@ -166,6 +166,44 @@ int GetItemText(Dialog* dialog, int id, char* buffer, int bufferSize) {
   return int(n);
 }
 
+bool SetItemTip(Dialog* dialog, int id, const char* text) {
+  Control* c = LookupControl(dialog, id, "SetItemTip");
+  if (!c) return false;
+  c->tip = text ? text : "";
+  Changed(dialog, c, Change::kTip);
+  return true;
+}
+
+bool ShowRefusal(Dialog* dialog, int id, const char* reason) {
+  Control* c = LookupControl(dialog, id, "ShowRefusal");
+  if (!c) return false;
+  std::string text = reason ? reason : "";
+  if (text.empty() && c->refusal.empty()) return true;
+  c->refusal = std::move(text);
+  Changed(dialog, c, Change::kRefusal);
+  return true;
+}
+
+std::string GetItemRefusal(Dialog* dialog, int id) {
+  Control* c = LookupControl(dialog, id, "GetItemRefusal");
+  return c ? c->refusal : std::string();
+}
+
+bool SetDialogPosition(Dialog* dialog, int x, int y) {
+  if (!dialog) return false;
+  dialog->placed = true;
+  dialog->x = x;
+  dialog->y = y;
+  return true;
+}
+
+bool GetDialogPosition(Dialog* dialog, int* x, int* y) {
+  if (!dialog || !dialog->placed) return false;
+  *x = dialog->x;
+  *y = dialog->y;
+  return true;
+}
+
 bool EnableItem(Dialog* dialog, int id, bool enable) {
   Control* c = LookupControl(dialog, id, "EnableItem");
   if (!c) return false;

@@ -79,6 +79,12 @@ bool EndDialog(Dialog* dialog, int result);
 // The template name of a dialog ("MainDialog").
 const char* DialogName(Dialog* dialog);
 
+// The window's place on the screen (its top left corner, in pixels). Set before
+// the dialog shows (from kInit), it opens there instead of where its template puts
+// it (kept on the screen); Get says where it is now, false while that is unknown.
+bool SetDialogPosition(Dialog* dialog, int x, int y);
+bool GetDialogPosition(Dialog* dialog, int* x, int* y);
+
 bool SetDialogTitle(Dialog* dialog, const char* title);
 std::string GetDialogTitle(Dialog* dialog);
 
@@ -96,6 +102,15 @@ bool SetItemIcon(Dialog* dialog, int id, const Icon* icon);  // kIconStatic cont
 bool SetItemText(Dialog* dialog, int id, const char* text);
 std::string GetItemText(Dialog* dialog, int id);
 int GetItemText(Dialog* dialog, int id, char* buffer, int bufferSize);
+
+// A control's tip: what it is for and which values it takes, shown on it (a tooltip).
+bool SetItemTip(Dialog* dialog, int id, const char* text);
+// A refused value, said on the control in words: `reason` (with the control's tip,
+// for the allowed range) is shown on it at once and the control is marked, so the
+// pilot sees which field refused and why; "" takes the refusal back. The beep
+// stays the caller's.
+bool ShowRefusal(Dialog* dialog, int id, const char* reason);
+std::string GetItemRefusal(Dialog* dialog, int id);
 
 bool EnableItem(Dialog* dialog, int id, bool enable);
 bool IsItemEnabled(Dialog* dialog, int id);

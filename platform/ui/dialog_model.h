@@ -52,6 +52,10 @@ struct Control {
   int selectedRow = -1;
   int focusedRow = -1;
   int topRow = 0;
+  // What the control is for and what it takes ("Latitude degrees: 0 to 90"), and
+  // why it refused the last value ("" when it did not): shown on the control.
+  std::string tip;
+  std::string refusal;
   // List views: what type-ahead has collected and when its last character came.
   std::string typeAhead;
   uint64_t typeAheadAtMs = 0;
@@ -75,6 +79,10 @@ struct Dialog {
   int result = 0;
   std::vector<DialogTimer> timers;
   uint64_t clockMs = 0;  // headless: time the user let pass since creation
+  // Where the window's top left corner is on the screen, once known (placed by the
+  // procedure before it shows, or moved there by the user).
+  bool placed = false;
+  int x = 0, y = 0;
   void* backendData = nullptr;
 };
 
@@ -97,6 +105,8 @@ enum class Change {
   kRowSelection,  // selected or focused row
   kScroll,        // row to bring into view
   kRepaint,
+  kTip,      // the control's tip
+  kRefusal,  // the control refused a value, or ("" ) no longer does
 };
 
 // Control index for an id; -1 when absent.

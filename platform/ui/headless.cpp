@@ -341,6 +341,18 @@ std::string User::Text(int id) const {
   return i >= 0 ? dialog_->controls[size_t(i)].text : std::string();
 }
 
+void User::MoveWindow(int x, int y) { SetDialogPosition(dialog_, x, y); }
+
+std::string User::Tip(int id) const {
+  int i = Index(id, "Tip");
+  return i >= 0 ? dialog_->controls[size_t(i)].tip : std::string();
+}
+
+std::string User::Refusal(int id) const {
+  int i = Index(id, "Refusal");
+  return i >= 0 ? dialog_->controls[size_t(i)].refusal : std::string();
+}
+
 bool User::Enabled(int id) const {
   int i = Index(id, "Enabled");
   return i >= 0 && dialog_->controls[size_t(i)].enabled;

@@ -108,6 +108,7 @@ class User {
   void Enter();
   void Escape();
   void Close();                    // the window's close box
+  void MoveWindow(int x, int y);   // drags the window there
   bool ClickRow(int id, int row);  // row -1: below the last row
   bool DoubleClickRow(int id, int row);
   bool RightClickRow(int id, int row);
@@ -123,6 +124,8 @@ class User {
   // Seeing.
   std::string Title() const;
   std::string Text(int id) const;
+  std::string Tip(int id) const;
+  std::string Refusal(int id) const;  // why the control refused a value; "" when it did not
   bool Enabled(int id) const;
   bool Visible(int id) const;
   bool Checked(int id) const;

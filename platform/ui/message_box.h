@@ -22,6 +22,10 @@ enum MessageBoxFlags : unsigned {
   kMbIconExclamation = 0x30,
   kMbIconInformation = 0x40,
   kMbIconMask = 0xF0,
+  kMbDefButton1 = 0x000,  // which button Enter presses: the first ...
+  kMbDefButton2 = 0x100,  // ... the second ...
+  kMbDefButton3 = 0x200,  // ... or the third
+  kMbDefButtonMask = 0xF00,
 };
 
 // Shows a modal message box owned by `owner` (nullptr: the active window). Returns

@@ -95,6 +95,15 @@ bool AcceptsTypedText(const Control& edit, std::string_view newText) {
   return newText.size() <= size_t(edit.limit) || newText.size() <= edit.text.size();
 }
 
+void RefuseNonDigit(Dialog* dialog, int index) {
+  Control& c = At(dialog, index);
+  std::string reason = "Only digits can be typed here.";
+  if (!c.tip.empty()) reason += " " + c.tip;
+  if (c.refusal == reason) return;
+  c.refusal = std::move(reason);
+  Changed(dialog, &c, Change::kRefusal);
+}
+
 int TypeText(Dialog* dialog, int index, std::string_view chars) {
   Control& c = At(dialog, index);
   if (c.kind != kEdit || !c.visible || !c.enabled) return 0;
@@ -107,7 +116,10 @@ int TypeText(Dialog* dialog, int index, std::string_view chars) {
       if (from == to && from > 0) --from;
       text.erase(from, to - from);
     } else {
-      if ((c.style & kDigitsOnly) && (ch < '0' || ch > '9')) continue;
+      if ((c.style & kDigitsOnly) && (ch < '0' || ch > '9')) {
+        RefuseNonDigit(dialog, index);
+        continue;
+      }
       text.replace(from, to - from, 1, ch);
       if (text.size() > size_t(c.limit)) continue;
       ++from;
@@ -130,6 +142,15 @@ void EditTextChanged(Dialog* dialog, int index, std::string text, int caret) {
 void Enter(Dialog* dialog) {
   int id = kIdOk;
   int focus = dialog->focus;
+  if (focus >= 0 && At(dialog, focus).kind == kListView) {
+    // Enter in a list opens its focused row, as a double-click does; it never
+    // reaches the default button, so a key meant for the list cannot close the
+    // dialog. A list without a focused row takes nothing.
+    int row = At(dialog, focus).focusedRow;
+    if (row >= 0 && size_t(row) < At(dialog, focus).rows.size())
+      RowDoubleClick(dialog, focus, row, false);
+    return;
+  }
   if (focus >= 0 &&
       (At(dialog, focus).kind == kPushButton || At(dialog, focus).kind == kDefPushButton)) {
     // A focused push button is the default while it has the focus, which it keeps
@@ -190,11 +211,36 @@ bool MoveRowFocus(Dialog* dialog, int index, int row, bool select) {
   return true;
 }
 
-// Case folding of Windows-1252 letters: ASCII and the accented capitals.
+// Windows-1252 letters folded for searching: case ignored and accents dropped, so
+// that "zurich" finds "Zürich" and "sao" finds "São" (ß, Æ, Ð and Þ stay letters of
+// their own, in lower case).
 static unsigned char FoldCase(char c) {
   auto u = static_cast<unsigned char>(c);
   if (u >= 'A' && u <= 'Z') return u + 32;
-  if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return u + 32;
+  if (u >= 0xC0 && u <= 0xDE && u != 0xD7) u += 32;  // accented capitals to small letters
+  switch (u) {
+    case 0x8A:
+    case 0x9A:
+      return 's';  // Š š
+    case 0x8E:
+    case 0x9E:
+      return 'z';  // Ž ž
+    case 0x9F:
+    case 0xFD:
+    case 0xFF:
+      return 'y';  // Ÿ ý ÿ
+    case 0xE7:
+      return 'c';
+    case 0xF1:
+      return 'n';
+    default:
+      break;
+  }
+  if (u >= 0xE0 && u <= 0xE5) return 'a';
+  if (u >= 0xE8 && u <= 0xEB) return 'e';
+  if (u >= 0xEC && u <= 0xEF) return 'i';
+  if ((u >= 0xF2 && u <= 0xF6) || u == 0xF8) return 'o';
+  if (u >= 0xF9 && u <= 0xFC) return 'u';
   return u;
 }
 

@@ -40,12 +40,17 @@ bool Tab(Dialog* dialog, bool forward);
 // character before the caret). Characters the edit refuses (beyond its limit, a
 // non-digit in a digits-only edit) are dropped. Returns how many were taken.
 int TypeText(Dialog* dialog, int index, std::string_view chars);
+// A character other than a digit typed into a digits-only edit: the edit says so
+// (its refusal, with its tip). TypeText calls it; GUI validators call it too.
+void RefuseNonDigit(Dialog* dialog, int index);
 // Whether the edit would take `newText` in place of its text by typing (GUI
 // validators): digits only where asked, and no growth beyond the limit.
 bool AcceptsTypedText(const Control& edit, std::string_view newText);
 // A GUI edit changed under the user's hands: the model takes the text as it is.
 void EditTextChanged(Dialog* dialog, int index, std::string text, int caret);
 
+// Enter: the default button (or the focused push button); in a list view, a
+// double-click on its focused row instead (nothing when it has none).
 void Enter(Dialog* dialog);
 void Escape(Dialog* dialog);
 void Close(Dialog* dialog);
@@ -63,7 +68,8 @@ bool MoveRowFocus(Dialog* dialog, int index, int row, bool select);
 // Type-ahead in a list view, as the platform's list views do it: a character typed
 // within kTypeAheadPauseMs of the previous one joins the search text, otherwise it
 // starts a new one. The first row whose first cell begins with the search text
-// (ignoring case), from the focused row on and wrapping around, is focused,
+// (ignoring case and accents: "zur" finds "Zürich"), from the focused row on and
+// wrapping around, is focused,
 // selected and scrolled into view; a search text of one repeated character steps
 // to the next row beginning with it. No message, as with the arrow keys. `nowMs` is
 // any steadily rising clock. Returns the row found, -1 when none matched (the

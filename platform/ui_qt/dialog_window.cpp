@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -21,10 +22,12 @@
 #include <QStyleHints>
 #include <QTreeView>
 #include <QValidator>
+#include <algorithm>
 
 #include "list_model.h"
 #include "list_proxy.h"
 #include "qt_text.h"
+#include "ui/dialog.h"
 #include "ui/user_input.h"
 
 namespace ui_qt {
@@ -42,7 +45,18 @@ class EditValidator : public QValidator {
       : QValidator(parent), dialog_(dialog), index_(index) {}
   State validate(QString& input, int&) const override {
     const Control& edit = dialog_->controls[size_t(index_)];
-    return ui::input::AcceptsTypedText(edit, FromQt(input)) ? Acceptable : Invalid;
+    std::string typed = FromQt(input);
+    if (ui::input::AcceptsTypedText(edit, typed)) return Acceptable;
+    if ((edit.style & ui::kDigitsOnly) &&
+        typed.find_first_not_of("0123456789") != std::string::npos) {
+      // Said in words on the field, once the typing has been refused.
+      ui::Dialog* dialog = dialog_;
+      int index = index_;
+      QTimer::singleShot(0, parent(), [dialog, index] {
+        if (!dialog->ended) ui::input::RefuseNonDigit(dialog, index);
+      });
+    }
+    return Invalid;
   }
 
  private:
@@ -390,8 +404,59 @@ void DialogWindow::apply(int index, Change change, int row, int column) {
       break;
     case Change::kTitle:
       break;
+    case Change::kTip:
+    case Change::kRefusal:
+      showTip(index);
+      if (change == Change::kRefusal && !c.refusal.empty()) {
+        refusalClock_.start();
+        flash(w);
+      }
+      break;
   }
   --syncing_;
+}
+
+// A control's tooltip: its refusal first, then its tip. A refusal is also shown at
+// once in a line beside the control, inside the window (a tooltip popup would be
+// closed by the very focus change that refused), until it is taken back or for a
+// few seconds.
+void DialogWindow::showTip(int index) {
+  QWidget* w = widgets_.value(index);
+  const Control& c = dialog_->controls[size_t(index)];
+  QString text = ToQt(c.refusal);
+  if (!c.tip.empty()) text += (text.isEmpty() ? "" : "\n") + ToQt(c.tip);
+  w->setToolTip(text);
+  if (!refusalLine_) {
+    refusalLine_ = new QLabel(this);
+    refusalLine_->setObjectName("tervaneRefusal");
+    refusalLine_->setStyleSheet(
+        "background: #fff4c0; color: #a00000; border: 1px solid #a00000; padding: 1px 3px;");
+    refusalLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    refusalLine_->hide();
+    refusalTimer_ = new QTimer(this);
+    refusalTimer_->setSingleShot(true);
+    connect(refusalTimer_, &QTimer::timeout, refusalLine_, &QWidget::hide);
+  }
+  if (c.refusal.empty()) {
+    if (refusalOf_ == index) refusalLine_->hide();
+    return;
+  }
+  refusalOf_ = index;
+  refusalLine_->setText(ToQt(c.refusal));
+  refusalLine_->adjustSize();
+  // Below the control, or above it where the window ends; kept inside the window.
+  QRect at = w->geometry();
+  int y = at.bottom() + 2;
+  if (y + refusalLine_->height() > height()) y = at.top() - refusalLine_->height() - 2;
+  int x = std::clamp(at.left(), 0, std::max(0, width() - refusalLine_->width()));
+  refusalLine_->move(x, std::max(0, y));
+  refusalLine_->raise();
+  refusalLine_->show();
+  refusalTimer_->start(kRefusalShownMs);
+}
+
+QString DialogWindow::refusalShown() const {
+  return refusalLine_ && !refusalLine_->isHidden() ? refusalLine_->text() : QString();
 }
 
 void DialogWindow::timerChanged(int timerId) {
@@ -419,11 +484,19 @@ void DialogWindow::timerChanged(int timerId) {
 }
 
 void DialogWindow::runLoop() {
-  if (dialog_->source->style & ui::kDialogCentred) {
-    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) move(screen->availableGeometry().center() - rect().center());
+  QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (dialog_->placed && screen) {
+    // Where the procedure asked, kept whole on the screen (one may have gone since).
+    QRect area = screen->availableGeometry();
+    int x = std::clamp(dialog_->x, area.left(), std::max(area.left(), area.right() - width()));
+    int y = std::clamp(dialog_->y, area.top(), std::max(area.top(), area.bottom() - height()));
+    move(x, y);
+  } else if ((dialog_->source->style & ui::kDialogCentred) && screen) {
+    move(screen->availableGeometry().center() - rect().center());
   }
   show();
+  shown_ = true;
+  ui::SetDialogPosition(dialog_, pos().x(), pos().y());
   if (dialog_->source->style & ui::kDialogForeground) {
     raise();
     activateWindow();
@@ -510,6 +583,13 @@ bool DialogWindow::filterList(int index, QEvent* event) {
       int row = item.isValid() ? listProxy(index)->ModelRow(item.row()) : -1;
       if (event->type() == QEvent::MouseButtonDblClick) {
         lastListPress_ = 0;  // a third press starts anew
+        const Control& list = dialog_->controls[size_t(index)];
+        if (row < 0 && listProxy(index)->ViewRow(list.focusedRow) < 0) {
+          // Below the rows the double-click acts on the focused row; one that the
+          // find field hides is not there for the user, so the list takes nothing.
+          ui::input::RowPress(dialog_, index, -1, right);
+          return true;
+        }
         ui::input::RowDoubleClick(dialog_, index, row, right);
         return true;
       }
@@ -563,6 +643,10 @@ bool DialogWindow::filterList(int index, QEvent* event) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
           return false;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+          if (!dialog_->ended) openFocusedRow(index);
+          return true;
         default: {
           if (handleDialogKey(key)) return true;
           // Type-ahead: printable characters without Ctrl or Alt.
@@ -571,9 +655,23 @@ bool DialogWindow::filterList(int index, QEvent* event) {
                            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
           if (printable && !dialog_->ended) {
             if (!typing_.isValid()) typing_.start();
+            int found = 0;
             for (char ch : FromQt(typed)) {
-              ui::input::TypeAhead(dialog_, index, ch, uint64_t(typing_.elapsed()) + 1);
-              if (dialog_->ended) break;
+              found = ui::input::TypeAhead(dialog_, index, ch, uint64_t(typing_.elapsed()) + 1);
+              if (dialog_->ended) return true;
+            }
+            // A search that finds nothing says so until the next key or a pause.
+            const Control& list = dialog_->controls[size_t(index)];
+            showNoMatch(index, found < 0 && !list.rows.empty()
+                                   ? QStringLiteral("no match for \"%1\"").arg(ToQt(list.typeAhead))
+                                   : QString());
+            if (found < 0) {
+              QTimer::singleShot(int(ui::input::kTypeAheadPauseMs), this, [this, index] {
+                QLineEdit* field = finders_.value(index);
+                if (widgets_.value(index) &&
+                    (!field || field->isHidden() || field->text().isEmpty()))
+                  showNoMatch(index, QString());
+              });
             }
           }
           return true;
@@ -653,8 +751,10 @@ void DialogWindow::showFinder(int index) {
     field->setFocusPolicy(Qt::ClickFocus);
     connect(field, &QLineEdit::textChanged, this, [this, index](const QString& text) {
       listModel(index)->Flush();
-      listProxy(index)->setFilterFixedString(text);
+      listProxy(index)->SetFindText(text);
       showSelection(index);
+      bool none = !text.isEmpty() && listProxy(index)->rowCount() == 0;
+      showNoMatch(index, none ? QStringLiteral("no match for \"%1\"").arg(text) : QString());
     });
     field->installEventFilter(this);
     finders_.insert(index, field);
@@ -664,6 +764,14 @@ void DialogWindow::showFinder(int index) {
   placeList(index);
   field->setFocus(Qt::ShortcutFocusReason);
   field->selectAll();
+}
+
+// Enter on a list: its focused row, as a double-click on it. A row the find field
+// hides is not there for the user, so then nothing happens.
+void DialogWindow::openFocusedRow(int index) {
+  const Control& list = dialog_->controls[size_t(index)];
+  if (listProxy(index)->ViewRow(list.focusedRow) < 0) return;
+  ui::input::RowDoubleClick(dialog_, index, list.focusedRow, false);
 }
 
 // Back from the find field to its list, through the model as a click would.
@@ -676,8 +784,13 @@ void DialogWindow::focusList(int index) {
 }
 
 void DialogWindow::flashRefusal() {
+  // A refusal said on its own field just now is the one this beep is for.
+  if (refusalClock_.isValid() && refusalClock_.elapsed() < kFlashMs) return;
   QWidget* target = dialog_->focus >= 0 ? widgets_.value(dialog_->focus) : nullptr;
-  if (!target) target = this;
+  flash(target ? target : this);
+}
+
+void DialogWindow::flash(QWidget* target) {
   if (target->property("tervaneFlashing").toBool()) return;
   // A short red flash of the field that refused (or of the window), so a refusal is
   // seen where no bell sounds.
@@ -692,10 +805,30 @@ void DialogWindow::flashRefusal() {
   });
 }
 
+// The list says so when a search finds nothing: a line over its rows ("" hides it).
+void DialogWindow::showNoMatch(int index, const QString& text) {
+  QLabel* label = noMatch_.value(index);
+  if (!label) {
+    if (text.isEmpty()) return;
+    label = new QLabel(listView(index)->viewport());
+    label->setAlignment(Qt::AlignCenter);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setStyleSheet(QStringLiteral("color: #a00000; background: transparent;"));
+    noMatch_.insert(index, label);
+  }
+  label->setText(text);
+  label->setGeometry(
+      0, 0, listView(index)->viewport()->width(),
+      std::max(label->sizeHint().height(), listView(index)->viewport()->height() / 2));
+  label->setVisible(!text.isEmpty());
+  if (!text.isEmpty()) label->raise();
+}
+
 void DialogWindow::hideFinder(int index) {
   QLineEdit* field = finders_.value(index);
   if (!field) return;
   field->clear();
+  showNoMatch(index, QString());
   field->hide();
   placeList(index);
   focusList(index);
@@ -714,11 +847,15 @@ bool DialogWindow::filterFinder(int index, QEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Down: {
-      // To the rows found: the first is selected when none of them is.
+      // To the rows found: the first is selected when none of them is. Enter also
+      // opens that row, as a double-click would; with no row found it does nothing
+      // (the dialog's default button never takes it).
       const Control& list = dialog_->controls[size_t(index)];
+      if (listProxy(index)->rowCount() == 0) return true;
       int shown = listProxy(index)->ViewRow(list.selectedRow);
       focusList(index);
       moveListFocus(index, shown >= 0 ? shown : 0, true);
+      if (key->key() != Qt::Key_Down && !dialog_->ended) openFocusedRow(index);
       return true;
     }
     default:
@@ -749,6 +886,11 @@ void DialogWindow::resizeEvent(QResizeEvent* event) {
       widgets_[i]->setGeometry(r);
     }
   }
+}
+
+void DialogWindow::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  if (shown_ && !dialog_->ended) ui::SetDialogPosition(dialog_, pos().x(), pos().y());
 }
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {

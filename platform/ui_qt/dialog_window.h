@@ -20,6 +20,7 @@
 
 #include "ui/dialog_model.h"
 
+class QLabel;
 class QLineEdit;
 class QTreeView;
 
@@ -45,6 +46,9 @@ class DialogWindow : public QDialog {
   // A refused action (the model's beep): the focused control flashes.
   void flashRefusal();
   static constexpr int kFlashMs = 300;
+  // The refusal said in the line beside its control ("" when none is shown).
+  QString refusalShown() const;
+  static constexpr int kRefusalShownMs = 6000;
   // The find field of a list view (Ctrl+F in the list): shown, filled, read.
   QLineEdit* finder(int index) const { return finders_.value(index); }
   void showFinder(int index);
@@ -53,6 +57,7 @@ class DialogWindow : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void reject() override {}  // only the procedure ends a dialog
@@ -65,6 +70,10 @@ class DialogWindow : public QDialog {
   QTreeView* listView(int index) const;
   void hideFinder(int index);
   void focusList(int index);
+  void openFocusedRow(int index);
+  void showNoMatch(int index, const QString& text);
+  void showTip(int index);
+  void flash(QWidget* target);
   bool filterFinder(int index, QEvent* event);
   void placeList(int index);
   void moveListFocus(int index, int viewRow, bool select);
@@ -88,9 +97,15 @@ class DialogWindow : public QDialog {
   QMap<int, QLineEdit*> finders_;  // list index → its find field (made on first use)
   QMap<QObject*, int> finderOf_;   // find field → list index
   QMap<int, QRect> listRects_;     // list index → the rectangle list and find field share
+  QMap<int, QLabel*> noMatch_;     // list index → its "no match" line (made on first use)
   QElapsedTimer typing_;           // the type-ahead's clock
-  int growingList_ = -1;           // the list that grows with the window; -1: fixed size
-  QVector<QRect> templateRects_;   // every control's place at the template's size
+  QElapsedTimer refusalClock_;     // since a refusal was last shown on its control
+  QLabel* refusalLine_ = nullptr;  // the line that says a refusal beside its control
+  QTimer* refusalTimer_ = nullptr;
+  int refusalOf_ = -1;            // the control it stands beside
+  bool shown_ = false;            // the window's position is the user's from now on
+  int growingList_ = -1;          // the list that grows with the window; -1: fixed size
+  QVector<QRect> templateRects_;  // every control's place at the template's size
   QSize templateSize_;
 };
 

@@ -5,10 +5,37 @@
 namespace ui_qt {
 
 ListProxy::ListProxy(QObject* parent) : QSortFilterProxyModel(parent) {
-  setFilterKeyColumn(-1);  // any column: an ident or a name
-  setFilterCaseSensitivity(Qt::CaseInsensitive);
   setSortCaseSensitivity(Qt::CaseInsensitive);
   sort(-1);  // the model's order until a header is clicked
+}
+
+QString ListProxy::Folded(const QString& text) {
+  bool ascii = true;
+  for (QChar c : text) ascii &= c.unicode() < 0x80;
+  if (ascii) return text.toLower();
+  QString decomposed = text.normalized(QString::NormalizationForm_D), folded;
+  folded.reserve(decomposed.size());
+  for (QChar c : decomposed)
+    if (c.category() != QChar::Mark_NonSpacing) folded.append(c.toLower());
+  return folded;
+}
+
+void ListProxy::SetFindText(const QString& text) {
+  QString folded = Folded(text);
+  if (folded == find_) return;
+  find_ = folded;
+  invalidateFilter();
+}
+
+// Any column: an ident or a name.
+bool ListProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+  if (find_.isEmpty()) return true;
+  QAbstractItemModel* rows = sourceModel();
+  for (int column = 0; column < rows->columnCount(sourceParent); ++column) {
+    QString cell = rows->index(sourceRow, column, sourceParent).data().toString();
+    if (Folded(cell).contains(find_)) return true;
+  }
+  return false;
 }
 
 int ListProxy::ModelRow(int viewRow) const {

@@ -124,7 +124,9 @@ class QtBackend final : public ui::Backend {
     QMessageBox::StandardButtons buttons;
     for (const ButtonChoice& c : choices) buttons |= c.button;
     box.setStandardButtons(buttons);
-    box.setDefaultButton(choices.front().button);
+    size_t defaultChoice = (request.flags & ui::kMbDefButtonMask) >> 8;
+    if (defaultChoice >= choices.size()) defaultChoice = 0;
+    box.setDefaultButton(choices[defaultChoice].button);
     box.exec();
     auto clicked = box.standardButton(box.clickedButton());
     for (const ButtonChoice& c : choices) {

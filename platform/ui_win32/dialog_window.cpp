@@ -212,7 +212,9 @@ void DialogWindow::Apply(int index, Change change, int row, int column) {
       RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
       break;
     case Change::kTitle:
-      break;
+    case Change::kTip:
+    case Change::kRefusal:
+      break;  // the Win32 windows show neither tips nor refusals in words yet
   }
 }
 

@@ -66,7 +66,7 @@ class Win32Backend final : public ui::Backend {
 
   // The flags and answers of the dialog layer are the system's own values.
   int ShowMessageBox(const ui::MessageBoxRequest& request) override {
-    unsigned flags = request.flags & (ui::kMbButtonsMask | ui::kMbIconMask);
+    unsigned flags = request.flags & (ui::kMbButtonsMask | ui::kMbIconMask | ui::kMbDefButtonMask);
     return MessageBoxW(OwnerWindow(request.owner), WideFromCp1252(request.text).c_str(),
                        WideFromCp1252(request.caption).c_str(), flags);
   }

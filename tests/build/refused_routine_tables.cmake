@@ -8,7 +8,8 @@
 set(cases
   "twice|redefinition of .*NextLeg"
   "unlisted|(LegText[^ ]* is not a member of|no member named .LegText. in namespace) [^ ]*routine_table_entries"
-  "misspelt|(LegTxt[^ ]* is not a member of|no member named .LegTxt. in namespace) [^ ]*kit")
+  "misspelt|(LegTxt[^ ]* is not a member of|no member named .LegTxt. in namespace) [^ ]*kit"
+  "unlisted_button|(NextLeg[^ ]* is not a member of|no member named .NextLeg. in namespace) [^ ]*routine_table_entries")
 
 set(failures "")
 foreach(case IN LISTS cases)

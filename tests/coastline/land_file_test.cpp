@@ -91,6 +91,25 @@ TEST(LandFile, RefusesDamagedFiles) {
     EXPECT_FALSE(error.empty()) << c.what;
   }
 
+  // Counts that add up but name more points than the file holds are refused by the
+  // header's bound, before any point's memory is reserved: the reader never gets as
+  // far as the points themselves ("coordinates cut short").
+  {
+    std::string bytes = good;
+    auto u32 = [&bytes](size_t at) {
+      uint32_t v;
+      std::memcpy(&v, &bytes[at], 4);
+      return v;
+    };
+    size_t firstRing = 28 + size_t(u32(12)) * 4;  // after the polygons' ring counts
+    PutU32At(&bytes, firstRing, u32(firstRing) + 1'000'000);
+    PutU32At(&bytes, 24, u32(24) + 1'000'000);
+    land::LandData out;
+    std::string error;
+    EXPECT_FALSE(land::DecodeLandFile(bytes, &out, &error));
+    EXPECT_EQ(error, "counts larger than the file can hold");
+  }
+
   // A line's point running off the globe (units of a degree: the second point's
   // longitude difference is the next-to-last byte), and a line of unknown kind.
   land::LandData off;

@@ -33,6 +33,7 @@ TEST_F(Configuration, FirstOpeningShowsTheDefaultsAndClosingWritesEveryKeyInOrde
   for (int i = 0; i < 12; ++i) {
     expected += "Button" + std::to_string(i + 1) + "=" + kDefaultNames[i] + "\r\n";
   }
+  expected += "[LastSession]\r\nDatabaseButton=0\r\nShown=\r\n";  // nothing was shown
   EXPECT_EQ(enginetest::ReadFile(Ini()), expected);
 }
 

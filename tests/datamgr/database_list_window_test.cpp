@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -97,6 +98,35 @@ TEST_F(DatabaseList, TypeAheadSelectsTheFirstRowStartingWithWhatIsTyped) {
     // The selection is the record a double-click transfers.
     u.DoubleClickRow(kDatabaseList, u.FocusedRow(kDatabaseList));
     EXPECT_EQ(u.Text(kIdent), "LSZH");
+    u.Click(kOk);
+  });
+}
+
+// Names as the database files hold them (Windows-1252), accents and all.
+const char kAccented[] =
+    "Leeds Bradford Airport;LBIA;N 53* 51.95m;W  1* 39.64m;681\r\n"
+    "Zielona G\xf3ra-Babimost Airport;EPZG;N 52* 8.30m;E 15* 47.90m;194\r\n"
+    "S\xe3o Paulo/Guarulhos Airport;SBGR;S 23* 26.15m;W 46* 28.38m;2459\r\n"
+    "Z\xfcrich Airport;LSZH;N 47* 27.50m;E  8* 32.95m;1416\r\n";
+
+// Type-ahead ignores accents as it ignores case: "zur" is Zürich, not the first Z.
+TEST_F(DatabaseList, TypeAheadIgnoresAccents) {
+  WriteAirports(kAccented);
+  const TypeAheadStep steps[] = {
+      {0, "zur", 3, 3},           // Zürich, past Zielona Góra
+      {1000, "sao p", 2, 2},      // São Paulo
+      {1000, "zielona g", 1, 1},  // ó typed as o
+      {1000, "zx", -1, 3},        // "z" went on to Zürich, "zx" finds nothing: it stays
+  };
+  Run([&](User& u) {
+    u.Click(kAirports);
+    u.Click(kEuropa);
+    for (const TypeAheadStep& step : steps) {
+      SCOPED_TRACE(step.keys);
+      if (step.pauseMs > 0) u.Wait(step.pauseMs);
+      EXPECT_EQ(u.TypeAhead(kDatabaseList, step.keys), step.expectedRow);
+      EXPECT_EQ(u.SelectedRow(kDatabaseList), step.selectedAfter);
+    }
     u.Click(kOk);
   });
 }
@@ -207,6 +237,107 @@ TEST_F(DatabaseListWindow, AWindowMadeLargerGrowsItsDatabaseList) {
     // What lies below the list moves down, keeping its size.
     EXPECT_EQ(ok->pos(), okBefore + QPoint(0, 150));
     EXPECT_EQ(legs->geometry(), legsBefore.translated(0, 150));
+    ui::EndDialog(d, 1);
+  });
+}
+
+// Enter in the find field or the list opens the row found, as a double-click; it
+// never reaches OK, so three Enters after an edit keep the dialog and the edit.
+// The discard question, asked by OK, keeps the program on Enter (Cancel).
+TEST_F(DatabaseListWindow, EnterInTheFindFieldOrTheListOpensTheRowNotTheDialogsOk) {
+  WriteAirports(Airports(40));
+  const std::string before = enginetest::ReadFile(GpsMemory());
+  RunWindow([](ui::Dialog* d, QDialog* window) {
+    QTreeView* list = ShowAirports(d);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 0)).center());
+    QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
+    QLineEdit* find = FindField(window);
+    ASSERT_NE(find, nullptr);
+    QTest::keyClicks(find, "lsgg");
+    QTest::keyClick(find, Qt::Key_Return);  // the row found goes to the leg editor
+    EXPECT_EQ(ui::GetItemText(d, kIdent), "LSGG");
+    QTest::mouseClick(ui_qt::ControlWidget(d, kAdd), Qt::LeftButton);
+    ASSERT_EQ(ui::ListViewRowCount(d, kLegList), 2);
+    // The sequence: the list, Ctrl+F, a search, three Enters.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 0)).center());
+    QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(find, "lfpo");
+    QTest::keyClick(find, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Enter);
+    EXPECT_FALSE(d->ended);
+    EXPECT_EQ(ui::GetItemText(d, kIdent), "LFPO");
+    EXPECT_EQ(ui::ListViewRowCount(d, kLegList), 2);
+    // A search that finds nothing: Enter takes nothing and closes nothing.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(find, "nowhere");
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_FALSE(d->ended);
+    EXPECT_EQ(ui::GetItemText(d, kIdent), "LFPO");
+    // OK asks; Enter in the question answers Cancel.
+    bool asked = false;
+    QTimer::singleShot(50, [&asked] {
+      QWidget* box = QApplication::activeModalWidget();
+      asked = box != nullptr && box->windowTitle() == "INFO from TervData";
+      if (box) QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::mouseClick(ui_qt::ControlWidget(d, kOk), Qt::LeftButton);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(d->ended);
+    EXPECT_EQ(ui::ListViewRowCount(d, kLegList), 2);
+    ui::EndDialog(d, 1);
+  });
+  EXPECT_EQ(enginetest::ReadFile(GpsMemory()), before);
+}
+
+// The find field ignores accents, says "no match" when it leaves the list empty,
+// and a double-click on the emptied list takes nothing (not the row selected
+// before the search, which it hides).
+TEST_F(DatabaseListWindow, TheFindFieldIgnoresAccentsAndAnEmptiedListTakesNothing) {
+  WriteAirports(kAccented);
+  RunWindow([](ui::Dialog* d, QDialog* window) {
+    QTreeView* list = ShowAirports(d);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 0)).center());  // LBIA
+    QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
+    QLineEdit* find = FindField(window);
+    ASSERT_NE(find, nullptr);
+    const struct {
+      const char* typed;
+      QStringList idents;
+    } searches[] = {
+        {"zurich", {"LSZH"}},
+        {"sao paulo", {"SBGR"}},
+        {"GORA", {"EPZG"}},
+        {"airport", {"LBIA", "EPZG", "SBGR", "LSZH"}},
+    };
+    auto noMatchShown = [list] {
+      for (QLabel* label : list->viewport()->findChildren<QLabel*>())
+        if (label->isVisible() && label->text().startsWith("no match")) return true;
+      return false;
+    };
+    for (const auto& search : searches) {
+      find->clear();
+      QTest::keyClicks(find, search.typed);
+      EXPECT_EQ(Shown(list, 1), search.idents) << search.typed;
+      EXPECT_FALSE(noMatchShown()) << search.typed;
+    }
+    find->clear();
+    QTest::keyClicks(find, "nowhere");
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    EXPECT_TRUE(noMatchShown());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(ui::GetItemText(d, kIdent), "");
+    // Type-ahead that finds nothing says so too.
+    find->clear();
+    QTest::keyClick(find, Qt::Key_Escape);
+    EXPECT_FALSE(noMatchShown());
+    list->setFocus();
+    QTest::keyClicks(list, "qq");
+    EXPECT_TRUE(noMatchShown());
     ui::EndDialog(d, 1);
   });
 }

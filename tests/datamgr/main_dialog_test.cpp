@@ -104,7 +104,31 @@ TEST_F(MainDialog, OkAsksBeforeDiscardingAModifiedProgram) {
   ASSERT_EQ(MessageBoxes().size(), 3u);  // the opening's IO message, then the two questions
   EXPECT_EQ(MessageBoxes()[1].text, kDiscardMessage);
   EXPECT_EQ(MessageBoxes()[1].caption, "INFO from TervData");
-  EXPECT_EQ(MessageBoxes()[1].flags, unsigned(ui::kMbOkCancel));
+  // Enter in the question keeps the program: Cancel is its default button.
+  EXPECT_EQ(MessageBoxes()[1].flags, unsigned(ui::kMbOkCancel | ui::kMbDefButton2));
+}
+
+// Enter with the focus in a list opens the focused row, as a double-click does, and
+// never reaches the default button: three Enters after an edit keep the dialog open
+// and the program as edited. An empty list takes nothing.
+TEST_F(MainDialog, EnterInAListOpensItsRowAndNeverClosesTheDialog) {
+  WriteGpsMemory(Legs(2));
+  const std::string before = enginetest::ReadFile(GpsMemory());
+  Run([](User& u) {
+    u.Focus(kDatabaseList);  // no rows yet: nothing to open, nothing to close
+    u.Enter();
+    EXPECT_FALSE(u.Ended());
+    TypeLeg(u, kZurich);
+    u.Click(kAdd);
+    ASSERT_EQ(u.RowCount(kLegList), 3);
+    u.ClickRow(kLegList, 1);
+    for (int i = 0; i < 3; ++i) u.Enter();
+    EXPECT_FALSE(u.Ended());
+    EXPECT_EQ(u.Text(kIdent), "P02");  // the row went to the leg editor
+    EXPECT_EQ(u.RowCount(kLegList), 3);
+    CloseConfirming(u);
+  });
+  EXPECT_EQ(enginetest::ReadFile(GpsMemory()), before);
 }
 
 TEST_F(MainDialog, ClosingGivesBackTheStartDirectoryAfterAFileDialogMovedIt) {
@@ -135,9 +159,17 @@ TEST_F(MainDialog, EndingOtherwiseGivesBackTheStartDirectoryToo) {
   EXPECT_EQ(fs::current_path(), Dir());
 }
 
-TEST_F(MainDialog, EveryOpeningStartsFresh) {
+// Every opening starts from the files: the program from the GPS memory, the file
+// dialogs in the program folder. What the last session showed is kept (the
+// database region and kind, and the window's place), and Load Program proposes no
+// file that does not exist.
+TEST_F(MainDialog, EveryOpeningStartsFreshButWhereTheLastSessionLeftTheWindow) {
   WriteGpsMemory(Legs(3));
+  fs::create_directories(Dir() / "TERVANE/FS98dtb");
+  enginetest::WriteFile(Dir() / "TERVANE/FS98dtb/N_EUR.dtb",
+                        "TRAVON;VOR-DME;N 47* 30.00m;E  4* 30.00m;112.30;TRV;950\r\n");
   Run([&](User& u) {
+    u.MoveWindow(120, 80);
     ui::headless::AnswerFileDialog((Dir() / "TERVANE/first.prg").string());
     u.Click(kNewProgram);  // the file dialogs now open in TERVANE/ proposing first.prg
     EXPECT_EQ(u.Text(kStatus), "NO DATA");
@@ -150,11 +182,16 @@ TEST_F(MainDialog, EveryOpeningStartsFresh) {
   Run([&](User& u) {
     EXPECT_EQ(u.RowCount(kLegList), 3);  // the file was not touched by New Program
     EXPECT_EQ(u.Text(kStatus), "ACTUAL GPS MEMORY");
-    EXPECT_FALSE(u.Checked(kNavaids));
-    EXPECT_FALSE(u.Enabled(1038));
     EXPECT_EQ(u.Text(kIdent), "");
-    u.Click(kAirports);  // the first kind click enables the database buttons again
+    // The region and kind of the last session, shown again.
+    EXPECT_TRUE(u.Checked(kNavaids));
+    EXPECT_TRUE(u.Checked(1041));
     EXPECT_TRUE(u.Enabled(1038));
+    EXPECT_EQ(u.RowCount(kDatabaseList), 1);
+    EXPECT_EQ(u.Cell(kDatabaseList, 0, 5), "TRV");
+    int x = 0, y = 0;
+    EXPECT_TRUE(ui::GetDialogPosition(u.dialog(), &x, &y));
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(120, 80));
     ui::headless::CancelFileDialog();
     u.Click(kLoadProgram);  // not modified: no question first
     u.Click(kOk);
@@ -163,7 +200,7 @@ TEST_F(MainDialog, EveryOpeningStartsFresh) {
   const auto& dialogs = ui::headless::FileDialogs();
   ASSERT_EQ(dialogs.size(), 2u);
   EXPECT_EQ(dialogs[1].folder, (Dir() / "TERVANE/Programs/").string());
-  EXPECT_EQ(dialogs[1].proposedName, "NoName.prg");
+  EXPECT_EQ(dialogs[1].proposedName, "");  // no NoName.prg to open
 }
 
 TEST_F(MainDialog, FailsCleanlyWhenTheDialogCannotBeShown) {

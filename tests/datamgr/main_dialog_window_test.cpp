@@ -4,6 +4,7 @@
 // leg typed, added and sent to the GPS memory with real mouse and key events.
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include "datamgr_fixture.h"
 #include "qt_backend.h"
 #include "ui/dialog_model.h"
+#include "ui/list_view.h"
 
 namespace dmtest {
 namespace {
@@ -48,6 +50,73 @@ class MainDialogWindow : public DataManagerTest {
     QTest::keyClicks(edit, text);
   }
 };
+
+static bool Flashing(ui::Dialog* d, int id) {
+  return ui_qt::ControlWidget(d, id)->styleSheet().contains("background-color");
+}
+
+// The line beside the field that says the refusal in the window ("" when hidden).
+static QString RefusalLine(QDialog* window) {
+  auto* line = window->findChild<QLabel*>("tervaneRefusal");
+  return line && !line->isHidden() ? line->text() : QString();
+}
+
+// A refusal is said in words on the field concerned: its tooltip holds the reason
+// and the allowed range, and that field flashes, not the button that was clicked.
+TEST_F(MainDialogWindow, ARefusalIsSaidOnTheFieldConcerned) {
+  WriteGpsMemory(Legs(1));
+  RunWindow([](ui::Dialog* d, QDialog* window) {
+    TypeInto(d, kLatDeg, "9a");  // the letter is refused as it is typed
+    QApplication::processEvents();
+    EXPECT_EQ(ui::GetItemText(d, kLatDeg), "9");
+    EXPECT_TRUE(ui_qt::ControlWidget(d, kLatDeg)->toolTip().startsWith("Only digits"))
+        << ui_qt::ControlWidget(d, kLatDeg)->toolTip().toStdString();
+    QTest::qWait(400);  // the flash is over
+    QTest::keyClick(ui_qt::ControlWidget(d, kLatDeg), Qt::Key_End);
+    QTest::keyClicks(ui_qt::ControlWidget(d, kLatDeg), "1");  // 91
+    ASSERT_EQ(ui::GetItemText(d, kLatDeg), "91");
+    TypeInto(d, kName, "X");  // the latitude loses the focus: out of range
+    EXPECT_TRUE(Flashing(d, kLatDeg));
+    EXPECT_TRUE(ui_qt::ControlWidget(d, kLatDeg)
+                    ->toolTip()
+                    .contains("Latitude degrees 91 is out of range: 0 to 90"))
+        << ui_qt::ControlWidget(d, kLatDeg)->toolTip().toStdString();
+    EXPECT_EQ(RefusalLine(window), "Latitude degrees 91 is out of range: 0 to 90");
+    QTest::qWait(400);  // the flash is over
+    // Corrected; then Add with an empty ident: the ident says why, the Add button
+    // does not flash.
+    QTest::keyClick(ui_qt::ControlWidget(d, kLatDeg), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(ui_qt::ControlWidget(d, kLatDeg), "47");
+    for (int id : {kLonDeg, kLonMin, kLonSec, kLatMin, kLatSec}) TypeInto(d, id, "0");
+    Click(d, kAdd);
+    EXPECT_TRUE(Flashing(d, kIdent));
+    EXPECT_FALSE(Flashing(d, kAdd));
+    EXPECT_TRUE(ui_qt::ControlWidget(d, kIdent)->toolTip().startsWith("Ident is empty: 1 to 5"))
+        << ui_qt::ControlWidget(d, kIdent)->toolTip().toStdString();
+    EXPECT_EQ(RefusalLine(window), "Ident is empty: 1 to 5 characters");
+    EXPECT_EQ(ui::ListViewRowCount(d, kLegList), 1);
+    TypeInto(d, kIdent, "LSZH");
+    Click(d, kAdd);
+    EXPECT_EQ(RefusalLine(window), "");  // taken: nothing more to say
+    ui::EndDialog(d, 1);
+  });
+}
+
+// The window opens where the user left it the last time (TervData.ini).
+TEST_F(MainDialogWindow, TheWindowOpensWhereTheLastSessionLeftIt) {
+  WriteGpsMemory(Legs(1));
+  QPoint first;
+  RunWindow([&first](ui::Dialog* d, QDialog* window) {
+    first = window->pos() + QPoint(-40, -30);
+    window->move(first);
+    QApplication::processEvents();
+    Click(d, kOk);
+  });
+  RunWindow([&first](ui::Dialog* d, QDialog* window) {
+    EXPECT_EQ(window->pos(), first);
+    Click(d, kOk);
+  });
+}
 
 struct Place {
   int id, x, y, width, height;

@@ -6,6 +6,7 @@
 
 #include "datamgr_fixture.h"
 #include "plan/plan.h"
+#include "plan/route_database.h"
 #include "ui/file_dialog.h"
 
 namespace dmtest {
@@ -42,7 +43,7 @@ TEST_F(PlanFiles, AGpxLoadsAndSavesAsAnFms) {
   EXPECT_EQ(FileDialogs()[0].filterIndex, 1);  // the program file stays the default filter
   ASSERT_EQ(MessageBoxes().size(), 2u);
   EXPECT_EQ(MessageBoxes()[0].caption, "INFO from TervData");
-  EXPECT_NE(MessageBoxes()[0].text.find("- 1 tracks (<trk>) ignored"), std::string::npos)
+  EXPECT_NE(MessageBoxes()[0].text.find("- 1 track (<trk>) ignored"), std::string::npos)
       << MessageBoxes()[0].text;
   EXPECT_NE(MessageBoxes()[1].text.find("leg names are not written"), std::string::npos);
 
@@ -53,6 +54,43 @@ TEST_F(PlanFiles, AGpxLoadsAndSavesAsAnFms) {
   ASSERT_EQ(saved.legs.size(), 4u);
   EXPECT_STREQ(saved.legs[0].ident, "EGLL");
   EXPECT_STREQ(saved.legs[3].ident, "LSGG");
+}
+
+// A database position reaches the program the same way whether the record is
+// taken through the leg editor (which shows whole seconds) or a route string is
+// resolved against the same file: to the hundredth of a minute. A leg shown in the
+// editor and updated unchanged stays where it was; a changed field is the editor's.
+TEST_F(PlanFiles, ADatabasePositionIsStoredAlikeThroughTheEditorAndARouteString) {
+  fs::create_directories(Dir() / "TERVANE/FS98dtb");
+  // 34.24' is 34' 14.4": the editor shows 14 seconds, which alone would give 34.23'.
+  enginetest::WriteFile(Dir() / "TERVANE/FS98dtb/A_EUR.dtb",
+                        "FRANKFURT MAIN;EDDF;N 50* 2.00m;E  8* 34.24m;364\r\n");
+  WriteGpsMemory(Legs(1));
+  Run([](User& u) {
+    u.Click(kAirports);
+    u.Click(1041);  // Europa
+    u.DoubleClickRow(kDatabaseList, 0);
+    u.Click(kAdd);  // as shown
+    u.DoubleClickRow(kLegList, 0);
+    u.Click(kUpdate);  // P01 shown and taken back unchanged
+    u.DoubleClickRow(kDatabaseList, 0);
+    u.Type(kLonSec, "15");  // a field changed: the editor's seconds
+    u.Click(kAdd);
+    u.Click(kLoadToGps);
+    u.Click(kOk);
+  });
+  std::vector<ProgramLeg> legs = ReadProgram(GpsMemory());
+  ASSERT_EQ(legs.size(), 3u);
+  plan::Plan resolved;
+  plan::Outcome outcome =
+      plan::ResolveRouteString("EDDF", "route", (Dir() / "TERVANE/FS98dtb").string(), &resolved);
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+  ASSERT_EQ(resolved.legs.size(), 1u);
+  EXPECT_DOUBLE_EQ(legs[1].longitude.decimalMinutes, resolved.legs[0].longitude.decimalMinutes);
+  EXPECT_DOUBLE_EQ(legs[1].longitude.decimalMinutes, 34.24);
+  EXPECT_DOUBLE_EQ(legs[1].latitude.decimalMinutes, resolved.legs[0].latitude.decimalMinutes);
+  EXPECT_DOUBLE_EQ(legs[0].longitude.decimalMinutes, Legs(1)[0].longitude.decimalMinutes);
+  EXPECT_DOUBLE_EQ(legs[2].longitude.decimalMinutes, 34.25);  // 34' 15"
 }
 
 TEST_F(PlanFiles, APlanThatCannotBeReadKeepsTheProgram) {

@@ -16,17 +16,24 @@ struct FieldCase {
   int field;  // the field checked when it loses the focus
   const char* value;
   bool error;
+  const char* says = "";  // the refusal said on the field, with the allowed range
 };
 
 // Longitude degrees allow 0..180, latitude 0..90; minutes and seconds 0..59 below
 // the limit, only 0 at it.
 const FieldCase kFieldCases[] = {
-    {kLonDeg, "", kLonDeg, "180", false},   {kLonDeg, "", kLonDeg, "181", true},
-    {kLatDeg, "", kLatDeg, "90", false},    {kLatDeg, "", kLatDeg, "91", true},
-    {kLonDeg, "179", kLonMin, "59", false}, {kLonDeg, "179", kLonMin, "60", true},
-    {kLonDeg, "179", kLonSec, "60", true},  {kLonDeg, "180", kLonMin, "1", true},
-    {kLonDeg, "180", kLonSec, "0", false},  {kLatDeg, "89", kLatSec, "59", false},
-    {kLatDeg, "89", kLatMin, "60", true},   {kLatDeg, "90", kLatSec, "1", true},
+    {kLonDeg, "", kLonDeg, "180", false},
+    {kLonDeg, "", kLonDeg, "181", true, "Longitude degrees 181 is out of range: 0 to 180"},
+    {kLatDeg, "", kLatDeg, "90", false},
+    {kLatDeg, "", kLatDeg, "91", true, "Latitude degrees 91 is out of range: 0 to 90"},
+    {kLonDeg, "179", kLonMin, "59", false},
+    {kLonDeg, "179", kLonMin, "60", true, "Longitude minutes 60 is out of range: 0 to 59"},
+    {kLonDeg, "179", kLonSec, "60", true, "Longitude seconds 60 is out of range: 0 to 59"},
+    {kLonDeg, "180", kLonMin, "1", true, "(0 at 180 degrees)"},
+    {kLonDeg, "180", kLonSec, "0", false},
+    {kLatDeg, "89", kLatSec, "59", false},
+    {kLatDeg, "89", kLatMin, "60", true, "Latitude minutes 60 is out of range: 0 to 59"},
+    {kLatDeg, "90", kLatSec, "1", true, "Latitude seconds 1 is out of range: 0 to 59 (0 at 90"},
     {kLatDeg, "", kLatMin, "", false},
 };
 
@@ -45,6 +52,9 @@ TEST_F(ProgramEditing, CoordinateFieldsAreCheckedWhenTheyLoseTheFocus) {
       EXPECT_EQ(u.Focused(), c.error ? c.field : kName);
       // An error beeps (once more when the focus it takes back leaves another edit).
       EXPECT_EQ(Beeps() > beeps, c.error);
+      // The reason is said on the field in error, in words.
+      EXPECT_NE(u.Refusal(c.field).find(c.says), std::string::npos) << u.Refusal(c.field);
+      EXPECT_EQ(u.Refusal(c.field).empty(), !c.error) << u.Refusal(c.field);
       if (c.error) {
         EXPECT_EQ(u.TextSelection(c.field), std::make_pair(0, int(std::string(c.value).size())));
         // The program commands and OK are refused until the field is corrected.
@@ -52,11 +62,38 @@ TEST_F(ProgramEditing, CoordinateFieldsAreCheckedWhenTheyLoseTheFocus) {
         EXPECT_FALSE(u.Ended());
         u.Type(c.field, "0");
         u.Focus(kName);
+        EXPECT_EQ(u.Refusal(c.field), "");  // corrected: nothing more to say
       }
       u.Click(kOk);
       EXPECT_TRUE(u.Ended());
     });
   }
+}
+
+// Refusals that are no range check say their reason on the field concerned too:
+// a letter typed into a digits field, and an empty field on Add (said on that
+// field, not on the Add button that was clicked).
+TEST_F(ProgramEditing, RefusalsSayTheirReasonOnTheFieldConcerned) {
+  Run([](User& u) {
+    EXPECT_EQ(u.Tip(kLatDeg), "Latitude degrees: 0 to 90");
+    EXPECT_FALSE(u.Type(kLatDeg, "4a"));
+    EXPECT_EQ(u.Refusal(kLatDeg), "Only digits can be typed here. Latitude degrees: 0 to 90");
+    EditorLeg noIdent = kZurich;
+    noIdent.ident = "";
+    TypeLeg(u, noIdent);
+    size_t beeps = Beeps();
+    u.Click(kAdd);
+    EXPECT_GT(Beeps(), beeps);
+    EXPECT_EQ(u.Refusal(kIdent), "Ident is empty: 1 to 5 characters");
+    EXPECT_EQ(u.Refusal(kAdd), "");
+    EXPECT_EQ(u.RowCount(kLegList), 0);
+    u.Type(kIdent, "LSZH");
+    u.Click(kAdd);
+    EXPECT_EQ(u.Refusal(kIdent), "");  // taken: the refusal is gone
+    u.Click(kInsert);                  // no leg selected
+    EXPECT_EQ(u.Refusal(kLegList), "Select the leg in the list first.");
+    CloseConfirming(u);
+  });
 }
 
 TEST_F(ProgramEditing, MinutesAreNotJudgedWhileTheDegreesAreBeyondTheLimit) {

@@ -33,7 +33,7 @@ TEST_F(ProgramFiles, LoadProgramShowsTheFileAndTakesItOver) {
   EXPECT_FALSE(open.save);
   EXPECT_EQ(open.title, "Selection of GPS Program to open");
   EXPECT_EQ(open.options, unsigned(ui::kFileMustExist | ui::kPathMustExist | ui::kHideReadOnly));
-  EXPECT_EQ(open.proposedName, "NoName.prg");
+  EXPECT_EQ(open.proposedName, "");  // "NoName.prg" does not exist: nothing to propose
   EXPECT_EQ(open.filterIndex, 1);
   const auto& save = FileDialogs()[1];
   EXPECT_EQ(save.title, "Selection of GPS Program to save");

@@ -7,12 +7,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "area_peek_client.h"
 #include "host.h"
 #include "program_text.h"
+#include "scenario.h"
 #include "support/exported_symbols.h"
 #include "support/test_panel/test_panel.h"
 #include "sys/shared_area.h"
@@ -46,6 +49,30 @@ class EngineInHost : public ::testing::Test {
   ProgramLeg sample[kMaxLegs] = {};
   int sampleCount = 0;
 };
+
+// A trace's "com" record is the status area as a peer reads it, field by field:
+// hours and minutes of the ETA each under their own names.
+TEST(TraceOfTheStatusArea, NamesEachFieldAsTheAreaHoldsIt) {
+  sys::SharedArea* area = sys::CreateSharedArea(kComAreaName, kComAreaBytes);
+  ASSERT_NE(area, nullptr);
+  ComArea com{};
+  com.etaHours = 2;
+  com.etaMinutes = 37;
+  com.distanceNm = 154;
+  com.groundSpeed = 118;
+  com.activeLeg = 3;
+  ASSERT_TRUE(sys::WriteSharedArea(area, 0, &com, sizeof com));
+  host::Host panel(ENGINE_SIM_DIR);
+  nlohmann::json record = nlohmann::json::parse(host::TraceRecord(panel));
+  sys::CloseSharedArea(area);
+  const nlohmann::json& traced = record["com"];
+  const std::pair<const char*, int> fields[] = {{"etaHours", 2},
+                                                {"etaMinutes", 37},
+                                                {"distanceNm", 154},
+                                                {"groundSpeed", 118},
+                                                {"activeLeg", 3}};
+  for (auto [name, value] : fields) EXPECT_EQ(traced.value(name, -1), value) << name;
+}
 
 TEST_F(EngineInHost, InstallLoadsAndPublishes) {
   host::Host panel{ENGINE_SIM_DIR};

@@ -105,6 +105,31 @@ TEST(FlightGearConversions, TransponderCodesBothWays) {
   EXPECT_EQ(TransponderCode(0x17000), std::nullopt);
 }
 
+// A field the aircraft does not have (absent from its lines, read as 0) leaves the
+// variable as it was: an aircraft without a heading property never turns the unit's
+// heading to 0.
+TEST(FlightGearConversions, AnAbsentFieldLeavesItsVariableAsItWas) {
+  const struct {
+    const char* field;
+    uint32_t token;
+    double before;
+  } cases[] = {
+      {"heading", kTokenHeading, 123.0},
+      {"variation", kTokenMagneticVariation, 7.0},
+      {"indicated-airspeed", kTokenIndicatedAirspeed, 95.0},
+      {"temperature", kTokenOutsideAirTemperature, -4.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    Sample sample;
+    sample.absent = {c.field};
+    host::SimState sim;
+    sim.Set(c.token, c.before);
+    ApplySample(sample, sim);
+    EXPECT_DOUBLE_EQ(sim.Get(c.token), c.before);
+  }
+}
+
 TEST(FlightGearConversions, FreezeIsThePause) {
   Sample sample;
   sample.frozen = true;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QXmlStreamReader>
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "stand_in_flightgear.h"
 
@@ -81,6 +83,39 @@ TEST(FlightGearPackets, TrueAirspeedWithoutJsbsimMatchesJsbsims) {
     ++compared;
   }
   EXPECT_GT(compared, 200);
+}
+
+// Without JSBSim's own figure: 100 kt north over ground, and the wind blowing from
+// the north (a headwind), from the south (a tailwind), across, or not at all. The
+// north component enters with its sign: the recordings' west wind has none.
+TEST(FlightGearPackets, TrueAirspeedTakesTheWindsNorthComponentWithItsSign) {
+  constexpr double kFpsPerKnot = 1852.0 / 3600.0 / 0.3048;
+  constexpr int kSpeedNorth = 9, kSpeedEast = 10, kSpeedDown = 11;
+  constexpr int kWindFromNorth = 14, kWindFromEast = 15, kWindFromDown = 16;
+  const struct {
+    const char* wind;
+    double fromNorthKt, fromEastKt, trueKt;
+  } cases[] = {
+      {"from the north", 20, 0, 120},
+      {"from the south", -20, 0, 80},
+      {"from the east", 0, 20, std::hypot(100.0, 20.0)},
+      {"calm", 0, 0, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wind);
+    std::string line = Replaced(kJsbsimField, "");
+    const std::pair<int, double> fields[] = {{kSpeedNorth, 100 * kFpsPerKnot},
+                                             {kSpeedEast, 0},
+                                             {kSpeedDown, 0},
+                                             {kWindFromNorth, c.fromNorthKt * kFpsPerKnot},
+                                             {kWindFromEast, c.fromEastKt * kFpsPerKnot},
+                                             {kWindFromDown, 0}};
+    for (auto [field, value] : fields) line = Replaced(field, std::to_string(value), line);
+    Sample s;
+    ASSERT_EQ(ParseSample(line, C172p(), &s), Verdict::kGood) << line;
+    ASSERT_EQ(s.trueSource, TrueAirspeedSource::kGroundMinusWind);
+    EXPECT_NEAR(s.trueKt, c.trueKt, 0.01);
+  }
 }
 
 TEST(FlightGearPackets, TheUfoGivesTrueAirspeedHeadingAndPositionWithoutAnAutopilot) {

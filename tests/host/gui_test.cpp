@@ -68,6 +68,39 @@ TEST(PanelWindow, UpdatesStandStillWhileAGaugeRoutineBlocks) {
   EXPECT_EQ(panel.UpdateCount(), after + 1);  // and runs again once the routine returned
 }
 
+// The data manager runs inside a gauge routine; the reload that follows uncouples a
+// coupled unit, and the window says so once the routine has returned, until the
+// unit is coupled again. A unit that was not coupled gets no notice.
+TEST(PanelWindow, SaysWhenTheDataManagersReloadUncouplesTheAutopilot) {
+  host::Host panel(TEST_SIM_DIR);
+  host::Gauge& g = panel.Load("TEST_RECORDER.gau");
+  host::PanelWindow window(panel, 1.0);
+  bool coupled = true;
+  window.SetCouplingSource([&coupled] { return coupled; });
+  panel.SetKeyEventObserver([&](const host::KeyEventRecord& k) {
+    if (k.eventId != recorder::kReportBase + recorder::kBlock) return;
+    window.Tick();  // the window's timer, inside the dialog's loop
+    EXPECT_EQ(window.Notice(), "");
+  });
+  window.Tick();
+  ASSERT_TRUE(panel.Click(g, 45, 15));  // the routine that blocks, as the dialog does
+  window.Tick();                        // back: still reported coupled for now
+  EXPECT_TRUE(window.Notice().contains("uncouples the autopilot")) << window.Notice().toStdString();
+  window.Tick();
+  EXPECT_FALSE(window.Notice().isEmpty());  // stays until the unit is coupled again
+  coupled = false;                          // the unit publishes the uncoupling
+  window.Tick();
+  EXPECT_FALSE(window.Notice().isEmpty());
+  coupled = true;  // the pilot couples again
+  window.Tick();
+  EXPECT_EQ(window.Notice(), "");
+  coupled = false;  // not coupled when the data manager opens: nothing to say
+  window.Tick();
+  ASSERT_TRUE(panel.Click(g, 45, 15));
+  window.Tick();
+  EXPECT_EQ(window.Notice(), "");
+}
+
 }  // namespace
 
 namespace {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "host.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -143,6 +144,16 @@ TEST(Scenario, PrintedScreensShowControlCharactersAsQuestionMarks) {
   std::string screens = host::DescribeScreens(panel);
   EXPECT_NE(screens.find("\"A?]0;owned??[2J?\xC2\xBA\""), std::string::npos) << screens;
   EXPECT_EQ(screens.find('\x1b'), std::string::npos);
+}
+
+// fly --gui without a display says what is missing and ends with status 3 (as
+// IpcProbe does), instead of aborting inside Qt.
+TEST(Scenario, FlyGuiWithoutADisplaySaysSoAndExitsThree) {
+  testsupport::ChildProcess sim({TERVANE_SIM_BIN, "fly", "--gui", "--sim-dir", TEST_SIM_DIR},
+                                {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="});
+  ASSERT_TRUE(sim.started());
+  EXPECT_EQ(sim.Wait(60), 3) << sim.output();
+  EXPECT_NE(sim.output().find("--gui needs a display"), std::string::npos) << sim.output();
 }
 
 // tervane-sim on a long scenario, stopped by SIGTERM, kills its gauges and exits 0.

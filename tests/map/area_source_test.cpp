@@ -57,6 +57,40 @@ TEST(MapAreaSource, NoUnitThenARunningUnitThenNoneAgain) {
   EXPECT_EQ(source.Poll(3).status, map::UnitStatus::kNoUnit);
 }
 
+// A unit that is there is never "offline": the cleared record of a unit that has
+// not published yet (it starts, or the simulator stands still in its data manager)
+// is "busy"; only a unit that published its off record is offline. While it reloads
+// its program (checksum 0) no leg of the old program is named active.
+TEST(MapAreaSource, AUnitThatIsThereIsBusyOrReloadingNeverOffline) {
+  ComArea off{};
+  off.aircraftLat = Coord('N', 47, 27, 20);  // the off record keeps the aircraft
+  off.aircraftLon = Coord('E', 8, 33, 30);
+  const struct {
+    const char* what;
+    ComArea record;
+    map::UnitStatus status;
+    bool reloading;
+    int activeLeg;
+  } cases[] = {
+      {"cleared, not yet published", ComArea{}, map::UnitStatus::kBusy, false, -1},
+      {"off record", off, map::UnitStatus::kOffline, false, -1},
+      {"reloading", RunningRecord(1, 3, 0), map::UnitStatus::kOnline, true, -1},
+      {"running", RunningRecord(1, 3, 77), map::UnitStatus::kOnline, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeUnit unit;
+    ASSERT_TRUE(unit.ok());
+    PublishProgram(unit, 3);
+    unit.Publish(c.record);
+    map::AreaSource source;
+    const map::MapScene& scene = source.Poll(1);
+    EXPECT_EQ(scene.status, c.status);
+    EXPECT_EQ(scene.reloading, c.reloading);
+    EXPECT_EQ(scene.activeLeg, c.activeLeg);
+  }
+}
+
 TEST(MapAreaSource, WordsOfTheOtherProcessAreBounded) {
   FakeUnit unit;
   ASSERT_TRUE(unit.ok());

@@ -171,6 +171,15 @@ TEST(MapWidget, RepaintsOnlyWhenThePictureChanges) {
   }
   EXPECT_EQ(widget.Paints(), paints);
 
+  // Only the active leg moves on (same program, aircraft where it was): the new
+  // active leg is drawn.
+  ASSERT_GE(scene.waypoints.size(), 3u);
+  scene.activeLeg = scene.activeLeg == 1 ? 2 : 1;
+  widget.SetScene(scene);
+  QApplication::processEvents();
+  EXPECT_EQ(widget.Paints(), paints + 1);
+  paints = widget.Paints();
+
   scene.aircraft.lon += 0.05;  // about 4 pixels east at this zoom
   widget.SetScene(scene);
   QApplication::processEvents();

@@ -6,7 +6,7 @@
 // whose reference lies within 0.01 of a boundary fails as a badly chosen case.
 //
 // Built for V1 (wind variable in m/s, converted with the unit's 1.949) and for V2
-// (wind variable taken as knots).
+// and V4 (wind variable taken as knots).
 #include <cmath>
 #include <limits>
 #include <string>
@@ -19,8 +19,10 @@ constexpr double kDeg = M_PI / 180.0;
 constexpr double kRadiusKm = 6371.03;
 constexpr double kNmPerKm = 1.0 / 1.852;
 constexpr double kKnotsPerMs = 1.94384449244;
-// What the wind variable holds for one knot in this module.
-constexpr double kWindVarPerKnot = kWindSpeedIsKnots ? 1.0 : 1.0 / 1.949;
+// What the wind variable holds for one knot in this module: V2 and V4 read it as
+// knots, the others as metres per second (converted with the unit's 1.949). The
+// build says which, from the units' guides, so a profile with the wrong unit fails.
+constexpr double kWindVarPerKnot = NAV_WIND_IN_KNOTS ? 1.0 : 1.0 / 1.949;
 
 double Wrap360(double d) {
   d = std::fmod(d, 360.0);

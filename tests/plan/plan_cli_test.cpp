@@ -31,7 +31,7 @@ TEST(PlanCli, ConvertsByExtensionAndByName) {
   Result run = RunPlan("convert " + Fixture("egll-lsgg.gpx") + " " + fms, folder);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, fms + ": 4 legs written (X-Plane 11 flight plan (version 1100))\n");
-  EXPECT_NE(run.err.find("tervane-plan: note: 1 tracks (<trk>) ignored"), std::string::npos)
+  EXPECT_NE(run.err.find("tervane-plan: note: 1 track (<trk>) ignored"), std::string::npos)
       << run.err;
   EXPECT_NE(run.err.find("leg names are not written"), std::string::npos) << run.err;
   EXPECT_EQ(ReadText(fms),

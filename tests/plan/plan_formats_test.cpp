@@ -2,6 +2,9 @@
 // same legs (to hundredths of a minute, the program's precision), and each format's
 // hand-written fixture in its usual real-world shape gives EGLL - LFPG - USR01 -
 // LSGG with the notices of what it could not carry over.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <filesystem>
 
 #include "plan_test_support.h"
@@ -100,6 +103,26 @@ TEST(PlanRoundTrip, AWriteThatFailsLeavesTheOldFile) {
   EXPECT_FALSE(tooLong.ok);
   EXPECT_NE(tooLong.error.find("100 legs"), std::string::npos) << tooLong.error;
   EXPECT_EQ(ReadText(path), "old");
+
+  // A write that fails part-way (here the process may write no file larger than 64
+  // bytes, as a full disk would stop it): the old file stays whole, and nothing is
+  // left beside it.
+  original.legs.resize(99);
+  struct rlimit before {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  void (*handler)(int) = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = before;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  plan::Outcome cut = plan::WritePlanFile(path, Format::kGpx, original);
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, handler);
+  EXPECT_FALSE(cut.ok);
+  EXPECT_NE(cut.error.find("cannot be written"), std::string::npos) << cut.error;
+  EXPECT_EQ(ReadText(path), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 // The fixture plan as each format gives it: names where the format has them.
@@ -117,20 +140,21 @@ TEST(PlanFixtures, EachFormatsUsualShapeGivesTheSameFourLegs) {
        Format::kGpx,
        {"London Heathrow", "Paris Charles de Gau", "C\xf4te-d'Or user point", "Gen\xe8ve Cointrin"},
        "EGLL-LSGG",
-       {"elevations", "1 waypoints (<wpt>) ignored", "1 tracks",
+       {"elevations", "1 waypoint (<wpt>) ignored", "1 track (<trk>)",
         "name 'Paris Charles de Gaulle' cut"}},
       {"egll-lsgg.fgfp",
        Format::kFlightGear,
        {"", "", "", ""},
        "",
-       {"departure runway '27R' ignored", "runway leg 'EGLL 27R' left out",
-        "runway leg 'LSGG 22' left out", "hdgToAlt leg '(5000)' left out",
+       {"departure runway '27R' ignored", "runway '27R' of EGLL taken as the airport",
+        "runway '22' of LSGG taken as the airport", "hdgToAlt leg '(5000)' left out",
         "altitude and speed restrictions"}},
       {"egll-lsgg.lnmpln",
        Format::kLittleNavmap,
        {"London Heathrow", "Paris Charles de Gau", "Burgundy user point", "Gen\xe8ve Cointrin"},
        "",
-       {"Procedures ignored", "airways are ignored", "altitudes", "cruising altitude"}},
+       {"Procedures ignored", "airways are ignored", "altitudes", "cruising altitude",
+        "departure start position '27R' ignored"}},
       {"egll-lsgg.fms",
        Format::kXPlaneFms,
        {"", "", "", ""},
@@ -162,6 +186,151 @@ TEST(PlanFixtures, EachFormatsUsualShapeGivesTheSameFourLegs) {
   }
 }
 
+// Plans that give their end airports by ident only: FlightGear's route manager
+// saves the departure and destination (and runway legs) without a position, and
+// online planners export the same shape; a Little Navmap airport waypoint may lack
+// its <Pos>. The airports come from the databases, first and last.
+struct AirportEndsCase {
+  const char* what;
+  Format format;
+  std::string bytes;
+  bool databases;
+  std::vector<const char*> idents;
+  std::vector<const char*> notices;
+};
+
+std::string FlightGearEnds(const std::string& departure, const std::string& destination) {
+  return "<PropertyList><version type='int'>2</version>"
+         "<departure><airport type='string'>" +
+         departure +
+         "</airport></departure>"
+         "<destination><airport type='string'>" +
+         destination +
+         "</airport></destination><route>"
+         "<wp n='0'><type>basic</type><ident>KEF01</ident><lon>-22.3</lon><lat>64.05</lat></wp>"
+         "<wp n='1'><type>basic</type><ident>KEF02</ident><lon>-22.1</lon><lat>64.1</lat></wp>"
+         "</route></PropertyList>";
+}
+
+TEST(PlanFixtures, AirportsGivenByIdentOnlyBecomeTheFirstAndLastLegs) {
+  const AirportEndsCase cases[] = {
+      {"the route manager's file",
+       Format::kFlightGear,
+       ReadText(Fixture("bikf-birk.fgfp")),
+       true,
+       {"BIKF", "KEF01", "KEF02", "BIRK"},
+       {"departure runway '11' ignored", "destination runway '19' ignored",
+        "runway '11' of BIKF taken as the airport"}},
+      {"an online planner's export",
+       Format::kFlightGear,
+       FlightGearEnds("BIKF", "BIRK"),
+       true,
+       {"BIKF", "KEF01", "KEF02", "BIRK"},
+       {}},
+      {"an unknown departure",
+       Format::kFlightGear,
+       FlightGearEnds("XXXX", "BIRK"),
+       true,
+       {"KEF01", "KEF02", "BIRK"},
+       {"departure airport 'XXXX' left out"}},
+      {"no databases",
+       Format::kFlightGear,
+       ReadText(Fixture("bikf-birk.fgfp")),
+       false,
+       {"KEF01", "KEF02"},
+       {"runway leg's airport 'BIKF' left out", "runway leg's airport 'BIRK' left out"}},
+      {"Little Navmap airports without <Pos>",
+       Format::kLittleNavmap,
+       "<LittleNavmap><Flightplan><Departure><Start>PARKING 3</Start></Departure><Waypoints>"
+       "<Waypoint><Ident>BIKF</Ident><Type>AIRPORT</Type></Waypoint>"
+       "<Waypoint><Ident>KEF01</Ident><Type>USER</Type><Pos Lon='-22.3' Lat='64.05'/></Waypoint>"
+       "<Waypoint><Ident>KEF02</Ident><Type>USER</Type><Pos Lon='-22.1' Lat='64.1'/></Waypoint>"
+       "<Waypoint><Name>Reykjavik</Name><Ident>birk</Ident><Type>AIRPORT</Type></Waypoint>"
+       "</Waypoints></Flightplan></LittleNavmap>",
+       true,
+       {"BIKF", "KEF01", "KEF02", "BIRK"},
+       {"departure start position 'PARKING 3' ignored"}},
+  };
+  const std::vector<ProgramLeg> known = {
+      Leg("BIKF", "Keflavik Internation", 'N', 63, 5910, 'W', 22, 3635),
+      Leg("BIRK", "Reykjavik Airport", 'N', 64, 780, 'W', 21, 5643)};
+  for (const AirportEndsCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    plan::ReadOptions options;
+    if (c.databases) options.databaseFolder = Fixture("dtb");
+    plan::Plan result;
+    plan::Outcome outcome = plan::ReadPlanBytes(c.bytes, "p", c.format, options, &result);
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    std::vector<std::string> idents;
+    for (const ProgramLeg& leg : result.legs) idents.push_back(FieldText(leg.ident));
+    EXPECT_EQ(idents, std::vector<std::string>(c.idents.begin(), c.idents.end()))
+        << Notices(outcome);
+    for (const ProgramLeg& leg : result.legs)
+      for (const ProgramLeg& airport : known)
+        if (FieldText(leg.ident) == FieldText(airport.ident))
+          EXPECT_EQ(Position(leg), Position(airport)) << FieldText(leg.ident);
+    for (const char* notice : c.notices)
+      EXPECT_TRUE(HasNotice(outcome, notice)) << notice << " not in\n" << Notices(outcome);
+  }
+}
+
+// Formats that type their points write an end leg as an airport only when the
+// databases know an airport of that ident there: a four-letter user point (STRT),
+// or an airport's ident at another place, stays a user point. The airports named
+// are the first leg's and the last's.
+TEST(PlanWriters, OnlyAirportsTheDatabasesKnowAreWrittenAsAirports) {
+  struct Ends {
+    ProgramLeg first, last;
+    bool firstAirport, lastAirport;
+  };
+  const ProgramLeg egll = Leg("EGLL", "", 'N', 51, 2865, 'W', 0, 2768);
+  const ProgramLeg lsgg = Leg("LSGG", "", 'N', 46, 1428, 'E', 6, 654);
+  const ProgramLeg strt = Leg("STRT", "", 'N', 50, 0, 'E', 1, 0);
+  const ProgramLeg farEgll = Leg("EGLL", "", 'N', 10, 0, 'E', 10, 0);
+  const Ends ends[] = {
+      {egll, lsgg, true, true},
+      {strt, lsgg, false, true},
+      {egll, farEgll, true, false},
+  };
+  struct Marks {
+    Format format;
+    const char* firstAirport;
+    const char* lastAirport;
+  };
+  const Marks marks[] = {
+      {Format::kFlightGear, "<departure>\n    <airport type=\"string\">EGLL</airport>",
+       "<destination>\n    <airport type=\"string\">LSGG</airport>"},
+      {Format::kXPlaneFms, "ADEP EGLL", "ADES LSGG"},
+      {Format::kLittleNavmap, "<Ident>EGLL</Ident>\n        <Type>AIRPORT</Type>",
+       "<Ident>LSGG</Ident>\n        <Type>AIRPORT</Type>"},
+      {Format::kGarminFpl, "<identifier>EGLL</identifier>\n      <type>AIRPORT</type>",
+       "<identifier>LSGG</identifier>\n      <type>AIRPORT</type>"},
+  };
+  plan::WriteOptions options;
+  options.databaseFolder = Fixture("dtb");
+  for (const Ends& e : ends) {
+    plan::Plan plan;
+    plan.legs = {e.first, Leg("MID", "", 'N', 48, 0, 'E', 3, 0), e.last};
+    for (const Marks& m : marks) {
+      SCOPED_TRACE(std::string(plan::FormatName(m.format)) + " " + FieldText(e.first.ident) + "-" +
+                   FieldText(e.last.ident));
+      std::string bytes;
+      plan::Outcome written = plan::WritePlanBytes(plan, m.format, &bytes, options);
+      ASSERT_TRUE(written.ok) << written.error;
+      EXPECT_EQ(bytes.find(m.firstAirport) != std::string::npos, e.firstAirport) << bytes;
+      EXPECT_EQ(bytes.find(m.lastAirport) != std::string::npos, e.lastAirport) << bytes;
+      EXPECT_EQ(HasNotice(written, "written as a user point"), !e.firstAirport || !e.lastAirport)
+          << Notices(written);
+    }
+  }
+  // Without the databases no leg is known as an airport.
+  plan::Plan plain;
+  plain.legs = {egll, lsgg};
+  std::string bytes;
+  ASSERT_TRUE(plan::WritePlanBytes(plain, Format::kFlightGear, &bytes).ok);
+  EXPECT_EQ(bytes.find("<departure>"), std::string::npos) << bytes;
+}
+
 TEST(PlanFixtures, GpxWaypointsAloneAreTheRouteInFileOrder) {
   std::string gpx =
       "<gpx version='1.1' xmlns='http://www.topografix.com/GPX/1/1'>"
@@ -174,7 +343,7 @@ TEST(PlanFixtures, GpxWaypointsAloneAreTheRouteInFileOrder) {
   EXPECT_EQ(Describe(result.legs), Describe({Leg("EGLL", "", 'N', 51, 2865, 'W', 0, 2768),
                                              Leg("LSGG", "Geneva", 'N', 46, 1428, 'E', 6, 654)}));
   EXPECT_TRUE(HasNotice(outcome, "waypoints (<wpt>) in file order")) << Notices(outcome);
-  EXPECT_TRUE(HasNotice(outcome, "1 tracks (<trk>) ignored")) << Notices(outcome);
+  EXPECT_TRUE(HasNotice(outcome, "1 track (<trk>) ignored")) << Notices(outcome);
 }
 
 TEST(PlanTexts, IdentsAndNamesAreCutAndConvertedWithANotice) {

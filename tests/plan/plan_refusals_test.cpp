@@ -1,6 +1,7 @@
 // What each reader refuses, and how: the message names the file, the line and the
 // element where the format has them, and the reason; the plan given is left as it
 // was. Too many legs are refused with their count, however many there are.
+#include "plan/route_database.h"
 #include "plan_test_support.h"
 
 namespace {
@@ -182,6 +183,39 @@ TEST(PlanRefusals, EachReaderRefusesWithFileLineElementAndReason) {
     ASSERT_EQ(result.legs.size(), 1u);  // nothing half-read
     EXPECT_STREQ(result.legs[0].ident, "KEEP");
   }
+}
+
+// The most a program holds is read whole: 99 points give 99 legs in every format
+// (the refusals above start at 100), the 99th as the last.
+TEST(PlanRefusals, NinetyNinePointsAreAllRead) {
+  const struct {
+    Format format;
+    std::string text;
+  } cases[] = {
+      {Format::kGpx, "<gpx><rte>" + Points(Format::kGpx, 99) + "</rte></gpx>"},
+      {Format::kFlightGear, kFg + Points(Format::kFlightGear, 99) + kFgEnd},
+      {Format::kLittleNavmap, kLnm + Points(Format::kLittleNavmap, 99) + kLnmEnd},
+      {Format::kXPlaneFms, kFms + "NUMENR 99\n" + Points(Format::kXPlaneFms, 99)},
+      {Format::kGarminFpl,
+       kFplTable + "<route>" + Points(Format::kGarminFpl, 99) + "</route></flight-plan>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(plan::FormatName(c.format));
+    plan::Plan result;
+    plan::Outcome outcome = plan::ReadPlanBytes(c.text, "whole", c.format, {}, &result);
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    ASSERT_EQ(result.legs.size(), 99u);
+    int lastDegrees = result.legs.back().latitude.degrees;  // a packed record's field
+    if (c.format != Format::kGarminFpl)  // its route points are all the table's one point
+      EXPECT_EQ(lastDegrees, 98 % 80);
+  }
+  std::string route;
+  for (int i = 0; i < 99; ++i) route += i % 2 ? "LSGG " : "LFPG ";
+  plan::Plan result;
+  plan::Outcome outcome = plan::ResolveRouteString(route, "route", Fixture("dtb"), &result);
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+  ASSERT_EQ(result.legs.size(), 99u);
+  EXPECT_STREQ(result.legs.back().ident, "LFPG");
 }
 
 TEST(PlanRefusals, AProgramFileRefusalNamesLegLineAndCode) {

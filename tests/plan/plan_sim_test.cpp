@@ -47,7 +47,7 @@ TEST_F(PlanSim, RunLoadsThePlanBeforeTheUnitStarts) {
       out.find("loaded 4 legs of " + Fixture("egll-lsgg.gpx") + " (GPX 1.1) into " + Memory()),
       std::string::npos)
       << out;
-  EXPECT_NE(out.find("tervane-sim: plan: 1 tracks (<trk>) ignored"), std::string::npos) << out;
+  EXPECT_NE(out.find("tervane-sim: plan: 1 track (<trk>) ignored"), std::string::npos) << out;
   // The unit's screen: leg 1 of 4, EGLL.
   EXPECT_NE(out.find("\"01/04\""), std::string::npos) << out;
   EXPECT_NE(out.find("\"EGLL\""), std::string::npos) << out;

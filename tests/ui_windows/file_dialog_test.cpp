@@ -177,6 +177,8 @@ TEST_F(FileDialogs, AFolderThatCannotBeListedSafelyIsNotForced) {
       {"below /proc", "/proc/self/x.prg", programs, programs},
       {"/sys", "/sys/kernel/x.prg", programs, programs},
       {"/dev", "/dev/x.prg", programs, programs},
+      // Below /dev on an ordinary file system (tmpfs): refused by its place alone.
+      {"below /dev", "/dev/shm/x.prg", programs, programs},
       {"a folder that is gone", dir + "/gone/x.prg", programs, programs},
       {"a file taken for a folder", programs + "/../plan.prg/x.prg", programs, programs},
       {"the caller's folder unsafe too", "/proc/x.prg", "/proc", cwd},

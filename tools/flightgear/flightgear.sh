@@ -246,20 +246,7 @@ case "$mode" in
       exit 1
     fi
     # The true airspeed the units read against FlightGear's own, sampled while it flew.
-    tas_diff=$(awk 'NF == 4 { t = $3 - $4; if (t < -5 || t > 5) next
-                              d = $1 - $2; d = d < 0 ? -d : d; if (d > m) m = d; n++ }
-                    END { if (n) printf "%.1f", m }' "$work/logs/tas.txt")
-    tas_samples=$(awk 'NF == 4 { t = $3 - $4; if (t >= -5 && t <= 5) n++ } END { print n + 0 }' \
-      "$work/logs/tas.txt")
-    if [ -z "$tas_diff" ]; then
-      echo "flightgear-check: FAILED: no true airspeed to compare with FlightGear's" >&2
-      exit 1
-    fi
-    echo "flightgear-check: true airspeed within $tas_diff kt of FlightGear's own ($tas_samples samples)"
-    if awk -v d="$tas_diff" 'BEGIN { exit !(d > 2) }'; then
-      echo "flightgear-check: FAILED: true airspeed $tas_diff kt off FlightGear's" >&2
-      exit 1
-    fi
+    "$root/tools/flightgear/tas_check.sh" "$work/logs/tas.txt" 2 || exit 1
     if [ "$aircraft" != c172p ]; then
       # A data-only aircraft: lines applied, position and heading moving, coupling refused.
       grep -q 'coupling unavailable on this aircraft: no autopilot mapping' "$work/logs/status.txt" || {

@@ -47,7 +47,8 @@ struct Outcome {
 
 struct ReadOptions {
   // The folder of the airport and navaid database files (A_*.dtb, N_*.dtb) that
-  // route strings are resolved against.
+  // route strings are resolved against, and where the airports that FlightGear
+  // routes and Little Navmap plans give by ident only are looked up.
   std::string databaseFolder;
 };
 
@@ -69,13 +70,23 @@ Outcome ReadPlanFile(const std::string& path, Format format, const ReadOptions& 
 Outcome ReadPlanBytes(std::string_view bytes, const std::string& name, Format format,
                       const ReadOptions& options, Plan* plan);
 
+struct WriteOptions {
+  // The folder of the airport database files (A_*.dtb). Formats that type their
+  // points (FlightGear, Little Navmap, X-Plane, Garmin) write the first and last
+  // leg as airports only when these files know an airport of that ident at the
+  // leg's place; without them ("") every leg is a user point.
+  std::string databaseFolder;
+};
+
 // Writes the plan's bytes in `format` into `bytes`. A plan of more than kMaxLegs
 // legs, or a leg with a coordinate out of range, is refused.
-Outcome WritePlanBytes(const Plan& plan, Format format, std::string* bytes);
+Outcome WritePlanBytes(const Plan& plan, Format format, std::string* bytes,
+                       const WriteOptions& options = {});
 
 // Writes the plan to `path`: into a temporary file beside it, renamed over it only
 // when complete, so a failed write leaves the old file as it was.
-Outcome WritePlanFile(const std::string& path, Format format, const Plan& plan);
+Outcome WritePlanFile(const std::string& path, Format format, const Plan& plan,
+                      const WriteOptions& options = {});
 
 // Reads the plan at `path` and writes its legs into the GPS memory file
 // (TERVANE.dat) of the simulator directory `simDir`, as the data manager's Load to
