@@ -35,7 +35,7 @@ TEST(WindowsPlanExchange, ForeignPlansAreRefusedByNameAndNothingIsWritten) {
 
     plan::Plan saved;
     saved.legs.resize(1);
-    plan::Outcome written = WriteForeignPlan(path, format, saved);
+    plan::Outcome written = WriteForeignPlan(path, format, saved, "");
     EXPECT_FALSE(written.ok) << c.file;
     EXPECT_FALSE(sys::IsRegularFile(path.c_str())) << c.file << " was written";
   }
