@@ -15,7 +15,7 @@
 #include <fstream>
 #include <string>
 
-#include "database_records.h"
+#include "navdb/database_records.h"
 #include "qt_backend.h"
 #include "tests/support/temp_folder.h"
 #include "ui/dialog.h"

@@ -12,7 +12,7 @@
 #include <QPainter>
 #include <filesystem>
 
-#include "land_file.h"
+#include "land/land_file.h"
 #include "map_renderer.h"
 #include "nav_points.h"
 

@@ -53,6 +53,7 @@ enable_testing()
 
 add_subdirectory(platform)
 add_subdirectory(wire)
+add_subdirectory(navdb)
 add_subdirectory(engine)
 add_subdirectory(instruments)
 add_subdirectory(panels)

@@ -25,7 +25,7 @@
 
 #include <string>
 
-#include "database_records.h"
+#include "navdb/database_records.h"
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
 #include "wire/program_records.h"

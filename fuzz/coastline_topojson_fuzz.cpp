@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "land_file.h"
+#include "land/land_file.h"
 #include "tiling.h"
 #include "topojson.h"
 

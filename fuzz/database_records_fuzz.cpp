@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "database_records.h"
+#include "navdb/database_records.h"
 
 static void Require(bool condition) {
   if (!condition) std::abort();

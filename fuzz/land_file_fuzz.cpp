@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "land_file.h"
+#include "land/land_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "land_file.h"
+#include "land/land_file.h"
 #include "nav_points.h"
 
 namespace map {

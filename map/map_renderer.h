@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "land_data.h"
+#include "land/land_data.h"
 #include "map_scene.h"
 #include "nav_points.h"
 #include "projection.h"

@@ -7,8 +7,8 @@
 #include <cctype>
 #include <filesystem>
 
-#include "database_records.h"
 #include "great_circle_arc.h"
+#include "navdb/database_records.h"
 #include "wire/program_file.h"
 
 namespace map {

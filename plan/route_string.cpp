@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <map>
 
-#include "database_records.h"
+#include "navdb/database_records.h"
 #include "plan/route_database.h"
 #include "plan_reading.h"
 #include "wire/program_file.h"

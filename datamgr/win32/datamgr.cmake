@@ -6,17 +6,13 @@
 #
 # The plan library is not linked (it needs Qt): this build exchanges program files
 # only, and win32/plan_exchange.cpp refuses other formats with a message.
-add_library(tervdata_records STATIC database_records.cpp)
-target_include_directories(tervdata_records PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(tervdata_records PRIVATE tervane_platform)
-
 add_library(TervData MODULE
   main_dialog.cpp main_dialog_template.cpp leg_editor.cpp program_table.cpp
   program_files.cpp configuration.cpp database_view.cpp
   win32/plan_exchange.cpp win32/native_dialogs.cpp ${CMAKE_SOURCE_DIR}/plan/plan_formats.cpp)
 target_include_directories(TervData PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
   ${CMAKE_SOURCE_DIR}/plan/include)
-target_link_libraries(TervData PRIVATE tervdata_records tervane_wire tervane_ui_win32 tervane_ui
+target_link_libraries(TervData PRIVATE tervane_navdb tervane_wire tervane_ui_win32 tervane_ui
   tervane_platform tervane_panel)
 target_link_options(TervData PRIVATE ${TERVANE_WINDOWS_STATIC_RUNTIME})
 set_target_properties(TervData PROPERTIES PREFIX "" SUFFIX ".dll"

@@ -1,7 +1,7 @@
 // The land file: a round trip of the fixture's land, the strict reader's refusals
 // (every truncation, inflated counts, trailing bytes, points off the globe), and
 // the file the build generated from Natural Earth.
-#include "land_file.h"
+#include "land/land_file.h"
 
 #include <gtest/gtest.h>
 

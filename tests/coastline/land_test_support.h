@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "land_data.h"
+#include "land/land_data.h"
 
 inline std::string ReadWholeFile(const char* path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,7 +1,7 @@
 // The database reader's line ends where a line does not lie whole in one read of
 // its buffer: a CR LF split across two reads, and a last line ending in a bare CR.
 // Neither may leave the CR in the record's last field.
-#include "database_records.h"
+#include "navdb/database_records.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "database_records.h"
 #include "dtb_file_reading.h"
 #include "nav_dat.h"
+#include "navdb/database_records.h"
 #include "wire/program_file.h"
 
 namespace fs = std::filesystem;

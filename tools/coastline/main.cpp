@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "land_file.h"
+#include "land/land_file.h"
 #include "tiling.h"
 #include "topojson.h"
 

@@ -9,7 +9,7 @@
 // for the same reasons; their long edges are split too.
 #pragma once
 
-#include "land_data.h"
+#include "land/land_data.h"
 
 namespace land {
 

@@ -1,5 +1,5 @@
 // The land file's writer and strict reader (land_file.h).
-#include "land_file.h"
+#include "land/land_file.h"
 
 #include <cmath>
 #include <cstring>

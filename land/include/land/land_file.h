@@ -29,7 +29,7 @@
 #include <string>
 #include <string_view>
 
-#include "land_data.h"
+#include "land/land_data.h"
 
 namespace land {
 

@@ -1,6 +1,6 @@
 // Database files read into chains of records: the line splitter, the chain's
 // arena, the reader and the release. See database_records.h for the format.
-#include "database_records.h"
+#include "navdb/database_records.h"
 
 #include <algorithm>
 #include <cassert>
