@@ -12,7 +12,6 @@
 
 #include "great_circle_arc.h"
 #include "map_style.h"
-#include "tiling.h"
 
 namespace map {
 namespace {

@@ -9,6 +9,8 @@
 #
 #   cmake -DNINJA=<ninja> -DBUILD_DIR=<dir> -DSOURCE_DIR=<dir> -P include_paths.cmake
 
+cmake_minimum_required(VERSION 3.25)
+
 execute_process(COMMAND ${NINJA} -C ${BUILD_DIR} -t commands
   OUTPUT_VARIABLE commands RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

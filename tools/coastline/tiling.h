@@ -13,7 +13,6 @@
 
 namespace land {
 
-constexpr double kCellDegrees = 10.0;    // grid cell of the land pieces
 constexpr double kMaxEdgeDegrees = 1.0;  // longer edges get points in between
 constexpr size_t kMaxLinePoints = 256;   // points per line run
 

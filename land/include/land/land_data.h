@@ -9,6 +9,11 @@
 
 namespace land {
 
+// The land file holds its polygons cut into pieces of at most one cell of a grid of
+// this many degrees (the converter cuts them; the map pins the points on the cut
+// lines, which are no coastline).
+constexpr double kCellDegrees = 10.0;
+
 struct GeoPoint {
   double lon;  // degrees east, -180..180
   double lat;  // degrees north, -90..90
