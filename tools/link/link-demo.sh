@@ -27,8 +27,12 @@ mosquitto=$(command -v mosquitto || echo /usr/sbin/mosquitto)
 
 work=$(mktemp -d /tmp/tervane-link-demo.XXXXXX)
 pids=()
+# The last started first, the broker last: the mirror then hears the station go.
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    [ "$i" -eq 1 ] && sleep 0.5  # the publisher's "offline" reaches the mirror
+  done
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -47,9 +51,11 @@ start_broker() {
 listener $port 127.0.0.1
 allow_anonymous true
 persistence false
-log_dest file $work/mosquitto.log
+log_dest stderr
 CONF
-    "$mosquitto" -c "$work/mosquitto.conf" &
+    # The log goes through this shell: a broker started as root changes to its own
+    # user and could not open a file in this run's private folder.
+    "$mosquitto" -c "$work/mosquitto.conf" 2> "$work/mosquitto.log" &
     broker_pid=$!
     for _ in $(seq 1 50); do
       if ! port_is_free "$port"; then broker_port=$port; pids+=("$broker_pid"); return 0; fi
