@@ -27,12 +27,13 @@ mosquitto=$(command -v mosquitto || echo /usr/sbin/mosquitto)
 
 work=$(mktemp -d /tmp/tervane-link-demo.XXXXXX)
 pids=()
-# The last started first, the broker last: the mirror then hears the station go.
+# The flight and the publisher first, so that the mirror hears the station go, then
+# the mirror's side, the broker last.
 cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    [ "$i" -eq 1 ] && sleep 0.5  # the publisher's "offline" reaches the mirror
-  done
+  local count=${#pids[@]}
+  for ((i = 1; i < count && i <= 2; i++)); do kill "${pids[i]}" 2>/dev/null || true; done
+  [ "$count" -gt 3 ] && sleep 0.5 && kill "${pids[3]}" 2>/dev/null || true
+  [ "$count" -gt 0 ] && sleep 0.2 && kill "${pids[0]}" 2>/dev/null || true
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
