@@ -3,6 +3,7 @@
 // dialog inside OpenMainDialog on this thread; whatever it wrote into the GPS
 // memory file is read 35 update calls later, long after the library was unloaded.
 // The reload is armed whether or not the library could be loaded.
+#include <cstdio>
 #include <cstring>
 
 #include "engine/engine.h"
@@ -17,10 +18,21 @@ static void RunDataManagerDialog() {
   // the data manager's file dialogs may move: it is the same again afterwards.
   sys::CurrentDirectoryKeeper keepDirectory;
   sys::Library* library = sys::LoadLibraryByName("TervData.dll");
-  if (!library) return;
+  // A gauge shows no window: the simulator's console is where the pilot learns why
+  // the data button opened nothing (the reload follows all the same).
+  if (!library) {
+    std::fprintf(stderr, "tervane: the data manager could not be loaded: %s\n",
+                 sys::LastLibraryError().c_str());
+    return;
+  }
   auto openMainDialog =
       reinterpret_cast<OpenMainDialogRoutine>(sys::LibrarySymbol(library, "OpenMainDialog"));
-  if (openMainDialog) openMainDialog();
+  if (openMainDialog) {
+    openMainDialog();
+  } else {
+    std::fprintf(stderr, "tervane: %s is no data manager: it has no OpenMainDialog\n",
+                 sys::LibraryPath(library));
+  }
   sys::FreeLibraryByHandle(library);
 }
 

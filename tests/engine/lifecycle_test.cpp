@@ -213,7 +213,11 @@ TEST_F(ENGINE_SUITE, DataManagerMissingStillReloads) {
   gps.headingCoupled = 1;
   if (kIsKln90b) gps.unitOn = 1;
 
+  testing::internal::CaptureStderr();
   EXPECT_EQ(OpenDataManager(0, 0), 1);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("the data manager could not be loaded: TervData"), std::string::npos) << said;
+  EXPECT_NE(said.find("not found"), std::string::npos) << said;
   EXPECT_EQ(gps.reloadCountdown, 1);
   EXPECT_EQ(gps.programInvalid, 1);
   EXPECT_EQ(gps.headingCoupled, 0);

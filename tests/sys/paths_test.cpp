@@ -14,6 +14,7 @@
 
 #include "support/fifo_watchdog.h"
 #include "support/temp_folder.h"
+#include "sys/current_directory_keeper.h"
 
 namespace {
 
@@ -64,6 +65,39 @@ TEST_F(PathsTest, RelativeFolderAndCurrentDirectory) {
   EXPECT_FALSE(sys::SetCurrentDirectory((dir_ + "/TERVANE.dat").c_str()));
   EXPECT_FALSE(sys::SetCurrentDirectory(""));
   EXPECT_FALSE(sys::SetCurrentDirectory(nullptr));
+  ASSERT_TRUE(sys::SetCurrentDirectory(start.c_str()));
+}
+
+// A kept folder that was removed meanwhile cannot be current again: the user is
+// told, with the folder and where relative paths now lead, instead of files that go
+// missing without a word.
+TEST_F(PathsTest, AKeptFolderThatWasRemovedIsSaid) {
+  std::string start = sys::CurrentDirectory();
+  std::string kept = dir_ + "/Programs";
+  ASSERT_TRUE(sys::SetCurrentDirectory(kept.c_str()));
+  testing::internal::CaptureStderr();
+  {
+    sys::CurrentDirectoryKeeper keeper;
+    ASSERT_TRUE(sys::SetCurrentDirectory(dir_.c_str()));  // as a file dialog moves it
+    fs::remove(kept);
+  }
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("cannot make " + fs::canonical(dir_).string() +
+                      "/Programs the current folder again"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("relative paths now resolve against " + fs::canonical(dir_).string()),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(sys::CurrentDirectory(), fs::canonical(dir_).string());
+  // A folder that is there is made current again without a word.
+  testing::internal::CaptureStderr();
+  {
+    sys::CurrentDirectoryKeeper keeper;
+    ASSERT_TRUE(sys::SetCurrentDirectory(start.c_str()));
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(sys::CurrentDirectory(), fs::canonical(dir_).string());
   ASSERT_TRUE(sys::SetCurrentDirectory(start.c_str()));
 }
 
