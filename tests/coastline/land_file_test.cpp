@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "land_test_support.h"
+#include "support/fetched_data.h"
 #include "tiling.h"
 #include "topojson.h"
 
@@ -126,7 +127,8 @@ TEST(LandFile, RefusesDamagedFiles) {
 }
 
 TEST(LandFile, GeneratedNaturalEarthFileHasTheWorldsLand) {
-  if (!MAP_LAND_GENERATED) GTEST_SKIP() << "world-atlas was not fetched: no land file generated";
+  if (!MAP_LAND_GENERATED)
+    TERVANE_SKIP_WITHOUT_FETCHED_DATA("world-atlas was not fetched: no land file generated");
   land::LandData data;
   std::string error;
   auto start = std::chrono::steady_clock::now();
