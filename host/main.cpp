@@ -37,6 +37,7 @@
 #include "sim_state.h"
 #include "stop_guard.h"
 #include "sys/paths.h"
+#include "sys/runtime_folder.h"
 #include "text/printable.h"
 #include "wire/program_file.h"
 
@@ -223,12 +224,7 @@ int main(int argc, char** argv) {
   }
   if (!wantsWindow && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
-    // Qt wants a private runtime folder and complains on every start without one.
-    std::string runtime = "/tmp/tervane-runtime-" + std::to_string(getuid());
-    mkdir(runtime.c_str(), 0700);
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
-  }
+  sys::PrepareRuntimeFolder();  // Qt complains on every start without one
   QApplication app(argc, argv);
   InstallStopHandlers();
 

@@ -21,6 +21,7 @@
 #include "area_source.h"
 #include "map_panel.h"
 #include "map_renderer.h"
+#include "sys/runtime_folder.h"
 
 namespace {
 
@@ -138,11 +139,7 @@ int main(int argc, char** argv) {
   }
   if (!window && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
-    std::string runtime = "/tmp/tervane-runtime-" + std::to_string(getuid());
-    mkdir(runtime.c_str(), 0700);
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
-  }
+  sys::PrepareRuntimeFolder();  // Qt complains on every start without one
 
   CLI::App cli{
       "tervane-map: a moving map of a running GPS unit - its program's legs as great circles, the "

@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "support/fifo_watchdog.h"
 #include "support/temp_folder.h"
 #include "sys/current_directory_keeper.h"
+#include "sys/runtime_folder.h"
 
 namespace {
 
@@ -99,6 +101,62 @@ TEST_F(PathsTest, AKeptFolderThatWasRemovedIsSaid) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(sys::CurrentDirectory(), fs::canonical(dir_).string());
   ASSERT_TRUE(sys::SetCurrentDirectory(start.c_str()));
+}
+
+// Qt's runtime folder for programs started without one: made private, and used only
+// while it is this user's own folder that nobody else can reach.
+TEST_F(PathsTest, TheRuntimeFolderIsOnlyThisUsersPrivateOne) {
+  const char* was = std::getenv("XDG_RUNTIME_DIR");
+  std::string saved = was ? was : "";
+  std::string folder = dir_ + "/tervane-runtime-" + std::to_string(geteuid());
+  auto fresh = [] { unsetenv("XDG_RUNTIME_DIR"); };
+  std::string why;
+
+  fresh();
+  ASSERT_TRUE(sys::PrepareRuntimeFolder(dir_, &why)) << why;
+  ASSERT_NE(std::getenv("XDG_RUNTIME_DIR"), nullptr);
+  EXPECT_EQ(std::string(std::getenv("XDG_RUNTIME_DIR")), folder);
+  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_TRUE(sys::PrepareRuntimeFolder(dir_, &why));  // set already: left as it is
+
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    const char* said;
+    bool saidBefore;  // the same words again: said once only
+  } cases[] = {
+      {"opened to others",
+       [&] { fs::permissions(folder, fs::perms::others_read, fs::perm_options::add); },
+       "others have access", false},
+      {"a link to another folder",
+       [&] {
+         fs::remove_all(folder);
+         fs::create_directory_symlink(dir_ + "/Programs", folder);
+       },
+       "not a folder", false},
+      {"a file",
+       [&] {
+         fs::remove_all(folder);
+         std::ofstream(folder) << "x";
+       },
+       "not a folder", true},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::owner_all);
+    c.plant();
+    fresh();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(sys::PrepareRuntimeFolder(dir_, &why)) << c.what;
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(why.find(c.said), std::string::npos) << c.what << ": " << why;
+    EXPECT_EQ(said.find("not using " + folder) != std::string::npos, !c.saidBefore)
+        << c.what << ": " << said;
+    EXPECT_EQ(std::getenv("XDG_RUNTIME_DIR"), nullptr) << c.what;
+    fs::remove_all(folder);
+  }
+  if (!saved.empty()) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
 }
 
 TEST_F(PathsTest, FileKinds) {
