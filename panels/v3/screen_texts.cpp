@@ -12,9 +12,6 @@
 
 using namespace v3_geometry;
 
-// The blink: the cursor's dash shows and a warning's colour changes in the blink's
-// on phase (panels/kit/blink.h).
-
 double MainLineText(double value) {
   StringElement* field = &screenFields[kMainLine];
   if (BlankWhilePowerFailed(field)) return value;
