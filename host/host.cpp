@@ -126,14 +126,17 @@ Gauge& Host::Load(const std::string& gaugeFile, int x, int y, uint32_t installAr
     std::string why;
     if (!CheckModuleFile(file, &why)) refuse("unusable module file: " + why);
   }
-  sys::Library* library = sys::LoadLibraryByName(file.empty() ? gaugeFile.c_str() : file.c_str());
+  // Owned here until the gauge takes it: a refusal below lets the library go.
+  std::unique_ptr<sys::Library, void (*)(sys::Library*)> owned(
+      sys::LoadLibraryByName(file.empty() ? gaugeFile.c_str() : file.c_str()),
+      sys::FreeLibraryByHandle);
+  sys::Library* library = owned.get();
   if (!library) refuse("cannot load: " + sys::LastLibraryError());
   auto gauge = std::make_unique<Gauge>();
   gauge->file = gaugeFile;
-  gauge->library = library;
   gauge->x = x;
   gauge->y = y;
-  try {
+  {
     gauge->linkage = static_cast<GaugeLinkage*>(sys::LibrarySymbol(library, "Linkage"));
     gauge->imports = static_cast<GaugeImportTable*>(sys::LibrarySymbol(library, "ImportTable"));
     if (!gauge->linkage) refuse("no Linkage export");
@@ -159,10 +162,8 @@ Gauge& Host::Load(const std::string& gaugeFile, int x, int y, uint32_t installAr
     if (!LoadModuleResources(sys::LibraryPath(library), &gauge->bitmaps, &gauge->hints, &why))
       refuse(why);
     for (const auto& [id, bitmap] : gauge->bitmaps) gauge->sprites[id] = MakeSprite(bitmap);
-  } catch (...) {
-    sys::FreeLibraryByHandle(library);
-    throw;
   }
+  gauge->library = owned.release();
   if (auto head = gauge->bitmaps.find(gauge->head->bitmapId); head != gauge->bitmaps.end()) {
     gauge->width = gauge->head->x + head->second.width();
     gauge->height = gauge->head->y + head->second.height();

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "plan/route_database.h"
 #include "plan_reading.h"
@@ -55,6 +56,12 @@ const char* ProgramStatusText(int status) {
       return "the file cannot be read";
   }
 }
+
+// A C stream closed however the reading ends.
+struct FileCloser {
+  void operator()(FILE* file) const { std::fclose(file); }
+};
+using OwnedFile = std::unique_ptr<FILE, FileCloser>;
 
 Outcome ReadProgram(FILE* file, const std::string& name, Plan* plan) {
   Outcome outcome;
@@ -144,10 +151,8 @@ Outcome ReadPlanFile(const std::string& path, Format format, const ReadOptions& 
     return outcome;
   }
   if (format == Format::kProgram) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    outcome = ReadProgram(file, path, plan);
-    if (file) std::fclose(file);
-    return outcome;
+    OwnedFile file(std::fopen(path.c_str(), "rb"));
+    return ReadProgram(file.get(), path, plan);
   }
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly)) {
@@ -161,10 +166,8 @@ Outcome ReadPlanBytes(std::string_view bytes, const std::string& name, Format fo
                       const ReadOptions& options, Plan* plan) {
   if (format == Format::kProgram) {
     std::string copy(bytes);
-    FILE* file = copy.empty() ? std::tmpfile() : fmemopen(copy.data(), copy.size(), "rb");
-    Outcome outcome = ReadProgram(file, name, plan);
-    if (file) std::fclose(file);
-    return outcome;
+    OwnedFile file(copy.empty() ? std::tmpfile() : fmemopen(copy.data(), copy.size(), "rb"));
+    return ReadProgram(file.get(), name, plan);
   }
   QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
   QBuffer buffer(&data);
