@@ -1,9 +1,7 @@
 # The programs' command lines are parsed by CLI11, which is header-only and heavy:
-# including it costs a unit about 5.5 CPU-s in the sanitizer build, half of that in
-# parsing. In the clang builds the programs share one precompiled CLI11, and their
-# six mains compile in 30 CPU-s instead of 35. A header is reused only under the
-# same code model, so the owner and its users are all -fPIC, as the programs that
-# link Qt must be anyway.
+# in the clang builds the programs share one precompiled CLI11 (the figures are in
+# docs/architecture.md). A header is reused only under the same code model, so the
+# owner and its users are all -fPIC, as the programs that link Qt must be anyway.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   add_library(tervane_command_line_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/command_line_pch.cpp)
   target_link_libraries(tervane_command_line_pch PRIVATE CLI11::CLI11)
