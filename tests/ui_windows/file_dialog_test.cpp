@@ -101,13 +101,20 @@ void ActOnceListed(QTimer* poll, const QString& folder, const QString& name, int
       (void)model->fileIcon(model->index(row, 0, root));
     }
     *listed = model->rowCount(root);
-    poll->stop();
     if (wanted.isEmpty()) {
+      poll->stop();
       QMetaObject::invokeMethod(dialog, "reject");
-    } else {
-      dialog->selectFile(wanted);
-      QMetaObject::invokeMethod(dialog, "accept");
+      return;
     }
+    // Chosen, then accepted on a later tick once the dialog shows the choice: on a
+    // loaded machine the dialog may still be putting its initial name in place,
+    // which would otherwise win.
+    if (dialog->selectedFiles().value(0) != wanted) {
+      dialog->selectFile(wanted);
+      return;
+    }
+    poll->stop();
+    QMetaObject::invokeMethod(dialog, "accept");
   });
   poll->start(20);
 }
