@@ -1,6 +1,6 @@
 // A remote unit's two areas recreated in this machine's shared memory, under the
 // same names and with the same rules as a unit's, so that IpcProbe, tervane-map and
-// a panel host's second display run here unchanged and see the remote unit.
+// any other reader of the areas run here unchanged and see the remote unit.
 //
 // Only whole, checked envelopes are written, each with one write of the area's
 // bytes: one that is damaged, of another version or area, or older than what was

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
       "tervane-link: a Tervane unit's two shared areas (TERVANE_COM_IPC_11, TERVANE_PGR_IPC_11)\n"
       "over MQTT. `publish` sends a running unit's areas to a broker under\n"
       "tervane/<station>/; `mirror` recreates a station's areas on another machine, where\n"
-      "IpcProbe, tervane-map and a panel host's second display then run unchanged;\n"
+      "IpcProbe, tervane-map and any other reader of the areas then run unchanged;\n"
       "`simulate` publishes a fleet of stations flying by themselves; `watch` tells what\n"
       "the stations publish. Nothing is networked unless one of these runs. See\n"
       "docs/network.md.",
