@@ -386,8 +386,8 @@ std::string FieldNode(std::string_view name, const AircraftMapping& aircraft) {
   for (const Field& f : OutputFields(aircraft))
     if (name == f.name) return f.node;
   if (name == "true-airspeed")
-    return "/fdm/jsbsim/velocities/vtrue-kts, /instrumentation/airspeed-indicator/true-speed-kt or "
-           "/velocities/speed-*-fps";
+    return "/fdm/jsbsim/velocities/vtrue-kts, or /velocities/speed-*-fps with "
+           "/environment/wind-from-*-fps";
   if (name == "on-ground") return "/gear/gear[0..2]/wow";
   return "";
 }

@@ -7,6 +7,7 @@
 
 #include <QXmlStreamReader>
 #include <cmath>
+#include <regex>
 #include <string>
 #include <utility>
 
@@ -181,6 +182,19 @@ TEST(FlightGearPackets, AnEmptyOptionalFieldIsAbsentNotZero) {
   ASSERT_EQ(ParseSample(noSpeed, C172p(), &s), Verdict::kGood);
   EXPECT_EQ(s.trueSource, TrueAirspeedSource::kNone);
   EXPECT_EQ(MissingFields(s), std::vector<std::string>{"true-airspeed"});
+  // The message names only properties the reader reads ('*' stands for a part).
+  std::string said = FieldNode("true-airspeed", C172p());
+  std::regex property(R"(/[A-Za-z0-9_./*-]*[A-Za-z0-9_*])");
+  int named = 0;
+  for (auto it = std::sregex_iterator(said.begin(), said.end(), property);
+       it != std::sregex_iterator(); ++it, ++named) {
+    std::string pattern = std::regex_replace(it->str(), std::regex(R"(\*)"), "[a-z]+");
+    bool read = false;
+    for (const Field& f : OutputFields(C172p()))
+      read |= std::regex_match(f.node, std::regex(pattern));
+    EXPECT_TRUE(read) << it->str() << " is named but not read";
+  }
+  EXPECT_GE(named, 3) << said;
   // No gear reports weight on wheels: on-ground is missing.
   std::string noGear = Replaced(20, "", Replaced(21, "", Replaced(22, "")));
   ASSERT_EQ(ParseSample(noGear, C172p(), &s), Verdict::kGood);
