@@ -210,6 +210,9 @@ case "$mode" in
     done
     # The data manager's dialog through the Win32 backend, and IpcProbe against V1.
     sim="$root/build/win64/sim"
+    # A first opening, as on a fresh install: the data manager's profile keeps the
+    # region an earlier run showed, and would open on it.
+    rm -f "$sim/TervData.ini"
     echo "== the data manager's main dialog from TERVANE-V1.gau's data button under wine64"
     if wine_run "$root/build/win64/tools/tervane-win-smoke.exe" datamgr "Z:$sim"; then
       passed_cases=$((passed_cases + 1))
