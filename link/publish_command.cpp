@@ -1,6 +1,7 @@
-// tervane-link publish: the running unit's areas, read at most `rate` times a second,
-// published under tervane/<station>/ on every change; with --accept-requests the
-// requests that arrive on .../request are written into the unit's COM_AREA.
+// tervane-link publish: the running unit's areas, looked at every 10 ms and published
+// under tervane/<station>/ on every change (at most `rate` times a second); with
+// --accept-requests the requests that arrive on .../request are written into the
+// unit's COM_AREA.
 #include <unistd.h>
 
 #include <algorithm>
