@@ -17,8 +17,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # The optimised build; TERVANE_FG_SIM_DIR points elsewhere (another build's sim/).
 sim="${TERVANE_FG_SIM_DIR:-$root/build/release/sim}"
-work="$root/.cache/flightgear"
-fgfs=/usr/games/fgfs
+# Work files, and fgfs itself, may be elsewhere (the script's tests use stand-ins).
+work="${TERVANE_FG_WORK:-$root/.cache/flightgear}"
+fgfs="${TERVANE_FG_FGFS:-/usr/games/fgfs}"
 listen_port=${TERVANE_FG_LISTEN:-5501}
 send_port=${TERVANE_FG_SEND:-5502}
 property_port=${TERVANE_FG_PROPERTIES:-5503}
@@ -85,7 +86,27 @@ start_xvfb() {
   exit 1
 }
 
-# fgfs with the bridge's two channels; $1 = scenario, the rest are extra options.
+# FlightGear's property server, reached through its HTTP server: fgfs's telnet
+# property server listens on every interface whatever address it is given, so
+# anyone on the network could set properties and run commands; its HTTP server
+# binds to the address given, the loopback here.
+#   fg_http METHOD PATH [BODY]   prints FlightGear's answer (nothing when none)
+#   fg_get PATH                  prints the property's value
+#   fg_set PATH VALUE            sets it
+fg_http() {
+  local body=${3:-}
+  # In a subshell: a refused connection must not end this script.
+  ( (exec 5<>"/dev/tcp/127.0.0.1/$property_port" &&
+    printf '%s /json%s HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: %d\r\n\r\n%s' \
+      "$1" "$2" "${#body}" "$body" >&5 && timeout 2 cat <&5) 2>/dev/null || true)
+}
+fg_get() {
+  fg_http GET "$1" | grep -o '"value": *[^,}]*' | head -1 | sed 's/^"value": *//; s/"//g' || true
+}
+fg_set() { fg_http POST "$1" "{\"value\":\"$2\"}" >/dev/null; }
+
+# fgfs with the bridge's two channels and its property server, all on the
+# loopback; $1 = scenario, the rest are extra options.
 start_fgfs() {
   local scenario=$1; shift
   mapfile -t position < <("$sim/tervane-sim" flightgear-start "$scenario")
@@ -98,7 +119,7 @@ start_fgfs() {
     --disable-sound --disable-terrasync --disable-real-weather-fetch \
     --generic=socket,out,18,127.0.0.1,"$listen_port",udp,tervane-"$aircraft" \
     --generic=socket,in,18,127.0.0.1,"$send_port",udp,tervane-"$aircraft" \
-    --telnet="$property_port" \
+    --httpd=127.0.0.1:"$property_port" \
     "$@" >"$work/logs/fgfs.log" 2>&1 &
   pids+=($!)
   fgfs_pid=$!
@@ -171,10 +192,8 @@ case "$mode" in
         sleep 0.5
       done
       sleep 15
-      if exec 3<>"/dev/tcp/127.0.0.1/$property_port"; then
-        printf 'set /sim/speed-up 8\r\nquit\r\n' >&3
-        echo "flightgear-check: speed-up 8 set through fgfs's property server" >&2
-      fi
+      fg_set /sim/speed-up 8
+      echo "flightgear-check: speed-up $(fg_get /sim/speed-up) set through fgfs's property server" >&2
     ) &
     pids+=($!)
     out="$work/logs/check.txt"
@@ -219,11 +238,8 @@ case "$mode" in
         status_line=$(grep ' kt true' "$work/logs/status.txt" | tail -1)
         bridge_tas=$(grep -o '[0-9.]* kt true' <<<"$status_line" | cut -d' ' -f1 || true)
         bridge_time=$(grep -o 'sim time [0-9.]*' <<<"$status_line" | cut -d' ' -f3 || true)
-        # In a subshell: a refused connection must not end this script.
-        answer=$( (exec 4<>"/dev/tcp/127.0.0.1/$property_port" &&
-          printf 'get %s\r\nget /sim/time/elapsed-sec\r\n' "$own" >&4 && timeout 1 cat <&4) 2>/dev/null || true)
-        fg_tas=$(grep -o "$own = '[-0-9.e]*'" <<<"$answer" | grep -o "'.*'" | tr -d "'" || true)
-        fg_time=$(grep -o "elapsed-sec = '[-0-9.e]*'" <<<"$answer" | grep -o "'.*'" | tr -d "'" || true)
+        fg_tas=$(fg_get "$own")
+        fg_time=$(fg_get /sim/time/elapsed-sec)
         if [ -n "$bridge_tas" ] && [ -n "$fg_tas" ] && [ -n "$fg_time" ] && [ -n "$bridge_time" ]; then
           echo "$bridge_tas $fg_tas $bridge_time $fg_time" >>"$work/logs/tas.txt"
         fi
