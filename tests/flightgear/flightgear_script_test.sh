@@ -94,5 +94,48 @@ done <"$FAKE_DIR/fgfs-args"
 [ "$generic" -eq 2 ] || fail "$generic generic channels, expected 2"
 grep -qx -- '--httpd=127.0.0.1:5503' "$FAKE_DIR/fgfs-args" || fail "no property server on 5503"
 
+# How fgfs ends is how the script ends: a crash or a failure is said, with the
+# signal or status, and ends the script non-zero after the panel is stopped (its
+# counts printed); FlightGear's own exit is the end of a flight.
+# The panel runs until stopped unless a number of seconds is given.
+# what | FAKE_FGFS | panel seconds | expected status | expected message (grep -E)
+while IFS='|' read -r case_name how panel expected message; do
+  [ -n "$case_name" ] || continue
+  FAKE_FGFS=$how FAKE_PANEL_SECONDS=$panel fly
+  [ "$status" -eq "$expected" ] || fail "status $status, expected $expected"
+  grep -Eq "$message" "$dir/out.txt" || fail "no line matching '$message'"
+  # The panel was stopped and printed its counts.
+  grep -q '^FlightGear: 0 packets applied' "$dir/out.txt" || fail "the panel printed no counts"
+done <<'CASES'
+fgfs crashes|segv||1|^flightgear: FlightGear ended: fgfs was killed by SIGSEGV \(a crash\) [0-9]+ s after it started
+fgfs fails|exit3||1|^flightgear: FlightGear ended: fgfs exited with status 3 
+fgfs exits|exit0||0|^flightgear: FlightGear ended: fgfs exited with status 0 
+the pilot closes the panel|run|2|0|^flightgear: fgfs started
+CASES
+
+# On a display that draws in software fgfs starts with the light drawing (terrain,
+# scenery models and clouds masked off) and the script says so; on a GPU it draws
+# everything.
+# what | glxinfo's renderer | masked (yes/no)
+while IFS='|' read -r case_name renderer masked; do
+  [ -n "$case_name" ] || continue
+  FAKE_RENDERER=$renderer FAKE_PANEL_SECONDS=1 fly
+  [ "$status" -eq 0 ] || fail "status $status, expected 0"
+  said=no
+  grep -q "draws with software OpenGL ($renderer): fgfs starts with terrain, scenery models and clouds masked off" \
+    "$dir/out.txt" && said=yes
+  [ "$said" = "$masked" ] || fail "said software OpenGL: $said, expected $masked"
+  for mask in terrain models clouds; do
+    got=no
+    grep -qx -- "--prop:/sim/rendering/draw-mask/$mask=false" "$FAKE_DIR/fgfs-args" && got=yes
+    [ "$got" = "$masked" ] || fail "$mask masked: $got, expected $masked"
+  done
+done <<'CASES'
+llvmpipe|llvmpipe (LLVM 15.0.6, 256 bits)|yes
+softpipe|softpipe|yes
+swrast|Mesa DRI Intel(R) swrast|yes
+a GPU|AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)|no
+CASES
+
 [ "$failures" -eq 0 ] && echo "flightgear.sh: every case as expected"
 exit "$failures"

@@ -126,11 +126,48 @@ start_fgfs() {
   fgfs_started=$(date +%s.%N)
 }
 
+# What fgfs draws on a software OpenGL renderer: fgfs 2020.3 segfaulted drawing
+# terrain and scenery models there; with them and the clouds masked off the
+# cockpit and the sky still draw.
+light_drawing=(--prop:/sim/rendering/draw-mask/terrain=false
+  --prop:/sim/rendering/draw-mask/models=false --prop:/sim/rendering/draw-mask/clouds=false)
+
 # Rendering masked off: with software GL and rendering on, simulated time runs at a
 # fraction of real time.
-headless_options=(--geometry=160x120 --prop:/sim/rendering/draw-mask/terrain=false
-  --prop:/sim/rendering/draw-mask/models=false --prop:/sim/rendering/draw-mask/aircraft=false
-  --prop:/sim/rendering/draw-mask/clouds=false --prop:/sim/frame-rate-throttle-hz=20)
+headless_options=(--geometry=160x120 "${light_drawing[@]}"
+  --prop:/sim/rendering/draw-mask/aircraft=false --prop:/sim/frame-rate-throttle-hz=20)
+
+# Prints the OpenGL renderer of $DISPLAY and succeeds when it draws in software
+# (Mesa's llvmpipe, softpipe or swrast); fails when the renderer is a GPU's or
+# cannot be told.
+software_renderer() {
+  if ! command -v glxinfo >/dev/null 2>&1; then
+    echo "flightgear: cannot tell whether $DISPLAY draws with software OpenGL (no glxinfo: package mesa-utils); fgfs draws everything" >&2
+    return 1
+  fi
+  local renderer
+  renderer=$(timeout 20 glxinfo -B 2>/dev/null | sed -n 's/^ *OpenGL renderer string: *//p' | head -1 || true)
+  case "$renderer" in
+    *llvmpipe* | *softpipe* | *swrast* | *"Software Rasterizer"*) echo "$renderer" ;;
+    *) return 1 ;;
+  esac
+}
+
+# How a process ended, from the status wait gave: "exited with status N" or
+# "was killed by SIGSEGV (a crash)".
+describe_end() {
+  local status=$1
+  if [ "$status" -gt 128 ] && [ "$status" -lt 160 ]; then
+    local name
+    name=SIG$(kill -l "$((status - 128))" 2>/dev/null || echo "$((status - 128))")
+    case "$name" in
+      SIGSEGV | SIGBUS | SIGABRT | SIGILL | SIGFPE) echo "was killed by $name (a crash)" ;;
+      *) echo "was killed by $name" ;;
+    esac
+  else
+    echo "exited with status $status"
+  fi
+}
 
 case "$mode" in
   fly)
@@ -146,10 +183,11 @@ case "$mode" in
     fi
     if [ -z "${DISPLAY:-}" ]; then
       start_xvfb
-      # fgfs 2020.3 on Xvfb's software GL crashes drawing terrain and scenery
-      # models; the cockpit and the sky still draw.
-      extra+=(--prop:/sim/rendering/draw-mask/terrain=false
-        --prop:/sim/rendering/draw-mask/models=false --prop:/sim/rendering/draw-mask/clouds=false)
+      echo "flightgear: no display: fgfs draws on an Xvfb of its own, with terrain, scenery models and clouds masked off (software OpenGL crashes drawing them)"
+      extra+=("${light_drawing[@]}")
+    elif renderer=$(software_renderer); then
+      echo "flightgear: $DISPLAY draws with software OpenGL ($renderer): fgfs starts with terrain, scenery models and clouds masked off, as on its own Xvfb (it crashes drawing them)"
+      extra+=("${light_drawing[@]}")
     fi
     start_fgfs "$scenario" --geometry=1024x768 "${extra[@]}"
     echo "flightgear: fgfs started (pid $fgfs_pid, log $work/logs/fgfs.log); the panel waits for its first packet"
@@ -159,13 +197,22 @@ case "$mode" in
     panel_pid=$!
     pids+=($panel_pid)
     # The panel ends with its window; FlightGear ending ends the panel too.
-    while kill -0 "$panel_pid" 2>/dev/null; do
-      if ! kill -0 "$fgfs_pid" 2>/dev/null; then
-        echo "flightgear: fgfs ended (log: $work/logs/fgfs.log); closing the panel" >&2
-        break
-      fi
-      sleep 1
-    done
+    while kill -0 "$panel_pid" 2>/dev/null && kill -0 "$fgfs_pid" 2>/dev/null; do sleep 1; done
+    if ! kill -0 "$fgfs_pid" 2>/dev/null; then
+      fgfs_status=0
+      wait "$fgfs_pid" || fgfs_status=$?
+      lived=$(awk -v a="$(date +%s.%N)" -v b="$fgfs_started" 'BEGIN { printf "%.0f", a - b }')
+      echo "flightgear: FlightGear ended: fgfs $(describe_end "$fgfs_status") $lived s after it started; closing the panel (fgfs's log: $work/logs/fgfs.log)" >&2
+      # A crash is a failure, not the end of a flight; FlightGear's own exit is.
+      [ "$fgfs_status" -eq 0 ] || exit 1
+      exit 0
+    fi
+    panel_status=0
+    wait "$panel_pid" || panel_status=$?
+    if [ "$panel_status" -ne 0 ]; then
+      echo "flightgear: the panel (tervane-sim) $(describe_end "$panel_status")" >&2
+      exit "$panel_status"
+    fi
     ;;
   check)
     scenario="$root/data/scenarios/flightgear-bikf.json"
