@@ -7,6 +7,7 @@
 #   flightgear_script_test.sh PATH_TO_FLIGHTGEAR_SH
 set -euo pipefail
 script=${1:?flightgear_script_test.sh: no flightgear.sh}
+script=$(cd "$(dirname "$script")" && pwd)/$(basename "$script")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 export FAKE_DIR="$dir/record"
@@ -35,7 +36,18 @@ case "$1" in
   flightgear-start) printf '%s\n' --lat=64.0 --lon=-22.65 --altitude=3000 ;;
   fly)
     printf '%s\n' "$@" >"$FAKE_DIR/panel-args"
-    trap 'echo "FlightGear: 0 packets applied"; exit 0' TERM INT
+    # Stopping takes the real panel a moment; should its X server be gone by then,
+    # it ends with an X error instead of its counts.
+    stop() {
+      sleep 0.5
+      if [ -f "$FAKE_DIR/xvfb-ended" ]; then
+        echo "qt.qpa.xcb: The X11 connection broke (error 1). Did the X11 server die?"
+        exit 1
+      fi
+      echo "FlightGear: 0 packets applied"
+      exit 0
+    }
+    trap stop TERM INT
     i=0
     while [ -z "${FAKE_PANEL_SECONDS:-}" ] || [ "$i" -lt "$((FAKE_PANEL_SECONDS * 10))" ]; do
       sleep 0.1
@@ -49,6 +61,21 @@ EOF
 cat >"$dir/sim/tervane-plan" <<'EOF'
 #!/bin/sh
 cp "$2" "$3"
+EOF
+# Xvfb: writes its display number to the -displayfd descriptor, notes when it
+# ends, and ends on SIGINT as the real one does: in Perl, since a shell cannot
+# take back a SIGINT ignored by the script that started it, and the real Xvfb does.
+cat >"$dir/bin/Xvfb" <<'EOF'
+#!/usr/bin/perl
+for my $i (0 .. $#ARGV - 1) {
+  if ($ARGV[$i] eq '-displayfd') {
+    open(my $fd, '>&=', $ARGV[$i + 1]) or die "fake Xvfb: $!";
+    print $fd "99\n";
+    close $fd;
+  }
+}
+$SIG{INT} = $SIG{TERM} = sub { open(my $f, '>', "$ENV{FAKE_DIR}/xvfb-ended"); exit 0; };
+sleep 1 while 1;
 EOF
 # glxinfo -B names the renderer as FAKE_RENDERER says.
 cat >"$dir/bin/glxinfo" <<'EOF'
@@ -135,6 +162,59 @@ llvmpipe|llvmpipe (LLVM 15.0.6, 256 bits)|yes
 softpipe|softpipe|yes
 swrast|Mesa DRI Intel(R) swrast|yes
 a GPU|AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)|no
+CASES
+
+# Ctrl-C in the terminal (SIGINT to the whole process group): the panel stops
+# with its counts before the Xvfb the script started goes, and the script ends
+# with 130.
+case_name="Ctrl-C on the script's own Xvfb"
+rm -f "$FAKE_DIR"/*
+status=0
+(
+  unset DISPLAY
+  # With job control the script runs in a process group of its own, as a
+  # terminal's foreground job does, with SIGINT not ignored.
+  set -m
+  bash "$script" fly >"$dir/out.txt" 2>&1 &
+  pid=$!
+  for _ in $(seq 100); do [ -f "$FAKE_DIR/panel-args" ] && break; sleep 0.1; done
+  sleep 0.5
+  kill -INT -- "-$pid"
+  wait "$pid"
+) || status=$?
+[ "$status" -eq 130 ] || fail "status $status, expected 130"
+grep -q '^FlightGear: 0 packets applied' "$dir/out.txt" || fail "the panel printed no counts"
+grep -q 'X11 connection broke' "$dir/out.txt" && fail "the X server went before the panel"
+grep -qx -- '--disable-sound' "$FAKE_DIR/fgfs-args" || fail "fgfs was not started"
+[ -f "$FAKE_DIR/xvfb-ended" ] || fail "Xvfb was left running"
+
+# --help and a wrong option are answered at once: by the script, and by
+# ./tervane before it installs or builds anything (stand-ins for the installers
+# and the build tools say when they are called, and fail).
+for tool in apt-get cmake ninja npm sudo; do
+  printf '#!/bin/sh\necho "ran %s" >&2\nexit 1\n' "$tool" >"$dir/bin/$tool"
+  chmod +x "$dir/bin/$tool"
+done
+tervane="$(dirname "$script")/../../tervane"
+# what | command | expected status | expected line (grep -E)
+while IFS='|' read -r case_name command expected line; do
+  [ -n "$case_name" ] || continue
+  rm -f "$FAKE_DIR"/*
+  status=0
+  # shellcheck disable=SC2086
+  (cd "$dir" && timeout 20 bash $command >"$dir/out.txt" 2>&1) || status=$?
+  [ "$status" -eq "$expected" ] || fail "status $status, expected $expected"
+  grep -Eq -- "$line" "$dir/out.txt" || fail "no line matching '$line'"
+  grep -q '^ran ' "$dir/out.txt" && fail "installed or built first"
+  [ -f "$FAKE_DIR/fgfs-args" ] && fail "started fgfs"
+done <<CASES
+script --help|$script fly --help|0|^  flightgear.sh fly \[SCENARIO_OR_PANEL\] \[--aircraft NAME\] \[--plan FILE\]
+script, a wrong option|$script fly --bogus|2|^flightgear: unknown option '--bogus' \(--help lists them\)
+tervane flightgear --help|$tervane flightgear --help|0|^--aircraft takes any FlightGear aircraft name
+tervane flightgear-check -h|$tervane flightgear-check -h|0|^  flightgear.sh check
+tervane flightgear, a wrong option|$tervane flightgear --bogus|2|^flightgear: unknown option '--bogus'
+tervane flightgear, no such plan|$tervane flightgear --plan /nonexistent.fgfp|1|^flightgear: no plan file /nonexistent.fgfp
+tervane flightgear-check, --plan|$tervane flightgear-check --plan x.fgfp|2|^flightgear: --plan is for the fly mode
 CASES
 
 [ "$failures" -eq 0 ] && echo "flightgear.sh: every case as expected"

@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
 # Flies Tervane's GPS units in FlightGear: starts fgfs with the bridge's protocol
 # files at a scenario's start position, runs tervane-sim with --flightgear, and
-# stops both (by process id) on exit. Called by ./tervane after it has installed
-# FlightGear and built the optimised tree.
+# stops them all (by process id, the panel first) on exit. Called by ./tervane
+# after it has installed FlightGear and built the optimised tree.
 #
 #   flightgear.sh fly [SCENARIO_OR_PANEL] [--aircraft NAME] [--plan FILE]
 #                                 the panel window beside FlightGear's; --plan loads
 #                                 the plan into the unit and into FlightGear's route manager
 #   flightgear.sh check [--aircraft ufo]   headless check near Keflavik, figures printed
+#   flightgear.sh MODE --help     this text
+#   flightgear.sh MODE --check-options ...   checks the options and exits (./tervane
+#                                 runs it before it installs and builds anything)
 #
 # --aircraft takes any FlightGear aircraft name (default c172p); one without an
-# autopilot mapping is flown for data only.
-# Work files (protocol files, a simulator directory with the Keflavik program,
-# logs) go to .cache/flightgear.
+# autopilot mapping is flown for data only. Without --plan the unit flies the
+# program last loaded or saved in the work folder (the Keflavik program at first);
+# the script says which.
+# Without a display fgfs runs on an Xvfb of its own; on a display that draws in
+# software (glxinfo) it draws without terrain, scenery models and clouds.
+# fgfs ending (a crash too) closes the panel and is said; a crash or a non-zero
+# status of fgfs or of the panel ends the script with status 1 or the panel's.
+# Every port opened is on 127.0.0.1: UDP 5501 and 5502 for the bridge, fgfs's HTTP
+# property server on 5503 (TERVANE_FG_LISTEN, TERVANE_FG_SEND, TERVANE_FG_PROPERTIES).
+# Extra fgfs options: TERVANE_FG_OPTIONS. Work files (protocol files, a simulator
+# directory with the Keflavik program, logs) go to .cache/flightgear
+# (TERVANE_FG_WORK); TERVANE_FG_SIM_DIR and TERVANE_FG_FGFS name another build's
+# sim/ folder and another fgfs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # The optimised build; TERVANE_FG_SIM_DIR points elsewhere (another build's sim/).
@@ -23,18 +36,27 @@ fgfs="${TERVANE_FG_FGFS:-/usr/games/fgfs}"
 listen_port=${TERVANE_FG_LISTEN:-5501}
 send_port=${TERVANE_FG_SEND:-5502}
 property_port=${TERVANE_FG_PROPERTIES:-5503}
+usage() { awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; }
 mode=${1:-fly}
 [ $# -gt 0 ] && shift
+case "$mode" in
+  fly | check) ;;
+  -h | --help) usage; exit 0 ;;
+  *) echo "flightgear: unknown mode '$mode' (fly or check)" >&2; exit 2 ;;
+esac
 aircraft=c172p
 plan=""
 panel=""
+check_only=0
 while [ $# -gt 0 ]; do
   case "$1" in
+    -h | --help) usage; exit 0 ;;
+    --check-options) check_only=1; shift ;;
     --aircraft) aircraft=${2:?--aircraft needs a name}; shift 2 ;;
     --aircraft=*) aircraft=${1#*=}; shift ;;
     --plan) plan=${2:?--plan needs a file}; shift 2 ;;
     --plan=*) plan=${1#*=}; shift ;;
-    -*) echo "flightgear: unknown option '$1'" >&2; exit 2 ;;
+    -*) echo "flightgear: unknown option '$1' (--help lists them)" >&2; exit 2 ;;
     *) panel=$1; shift ;;
   esac
 done
@@ -43,19 +65,27 @@ if [ -n "$plan" ]; then
   [ -f "$plan" ] || { echo "flightgear: no plan file $plan" >&2; exit 1; }
   plan=$(cd "$(dirname "$plan")" && pwd)/$(basename "$plan")
 fi
+if [ -n "$panel" ] && [ ! -f "$panel" ]; then
+  echo "flightgear: no panel or scenario file $panel" >&2
+  exit 1
+fi
+[ "$check_only" -eq 1 ] && exit 0
 
 pids=()
-# Stops what this script started: politely, then for good after 10 s.
+# Stops what this script started, the last started first, so the panel stops
+# (and prints its counts) before fgfs and the X server it draws on: each
+# politely, then for good after 10 s.
 cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for _ in $(seq 100); do
-    local alive=0
-    for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
-    [ "$alive" -eq 0 ] && return 0
-    sleep 0.1
+  local i pid
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    pid=${pids[i]}
+    kill "$pid" 2>/dev/null || continue
+    for _ in $(seq 100); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
   done
-  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -72,17 +102,25 @@ mkdir -p "$work/sim/TERVANE/Programs"
 # The protocol files: one per mapping, and the aircraft's own (data only when unmapped).
 "$sim/tervane-sim" flightgear-protocol "$work/data" --fg-aircraft "$aircraft" >/dev/null
 
-# A display: the one given, else a virtual one (fgfs aborts without a display).
+# A display: the one given, else a virtual one (fgfs aborts without a display),
+# on the first free display number (Xvfb picks it and writes it to fd 3). Xvfb
+# runs in a session of its own: Ctrl-C in the terminal then reaches the panel and
+# fgfs but not the X server they draw on, which would otherwise vanish under the
+# panel (an X error instead of its counts); cleanup stops it last.
 start_xvfb() {
-  local n
-  for n in $(seq 90 99); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1600x900x24 -nolisten tcp >"$work/logs/xvfb.log" 2>&1 &
-    pids+=($!)
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
+  local number="$work/logs/xvfb.display"
+  : >"$number"
+  setsid Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$number" >"$work/logs/xvfb.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do
+    if grep -q '^[0-9][0-9]*$' "$number"; then
+      export DISPLAY=":$(head -1 "$number")"
+      return 0
+    fi
+    kill -0 "${pids[-1]}" 2>/dev/null || break
+    sleep 0.1
   done
-  echo "flightgear: could not start Xvfb" >&2
+  echo "flightgear: could not start Xvfb (log: $work/logs/xvfb.log)" >&2
   exit 1
 }
 
@@ -337,9 +375,5 @@ case "$mode" in
       exit 1
     fi
     echo "flightgear-check: passed"
-    ;;
-  *)
-    echo "flightgear: unknown mode '$mode' (fly or check)" >&2
-    exit 2
     ;;
 esac
