@@ -26,6 +26,7 @@
 
 #include "bridge_run.h"
 #include "flight_summary.h"
+#include "gps_memory_note.h"
 #include "gui/blocked_close.h"
 #include "gui/map_pane.h"
 #include "gui/panel_window.h"
@@ -66,7 +67,7 @@ static void PrintStatus(const std::string& message) {
 static int RunScenarioFile(const std::string& scenarioPath, const std::string& simDir,
                            const std::string& snapshotDir, const std::string& tracePath, bool quiet,
                            const host::flightgear::BridgeSettings* flightgear,
-                           bool realTime = false) {
+                           bool realTime = false, bool tellProgram = false) {
   host::Scenario scenario = host::LoadScenario(scenarioPath);
   std::ofstream trace;
   if (!tracePath.empty()) {
@@ -84,6 +85,8 @@ static int RunScenarioFile(const std::string& scenarioPath, const std::string& s
   if (scenario.summary) options.summary = &summary;
   if (!quiet && !scenario.description.empty())
     std::cout << text::Printable(scenario.description, true) << "\n\n";
+  if (!quiet && tellProgram)
+    std::cout << text::Printable(host::DescribeGpsMemory(simDir)) << "\n\n";
   std::vector<std::string> failures;
   options.failures = &failures;
   std::unique_ptr<host::flightgear::Bridge> bridge;
@@ -170,7 +173,14 @@ static int FlyWindow(const std::string& panelFile, const std::string& simDir, do
   ui_qt::Install();
   // The panel window with the moving map docked beside it.
   auto* window = new host::PanelWindow(panel, scale, bridge ? &external : nullptr);
-  window->SetInstructions(QString::fromStdString(scenario.description));
+  // The layout's instructions, and the program the unit flies: whatever the GPS
+  // memory file holds, which the layout cannot know.
+  std::string program = host::DescribeGpsMemory(simDir);
+  if (!scenario.description.empty())
+    std::cout << text::Printable(scenario.description, true) << "\n\n";
+  std::cout << text::Printable(program) << "\n" << std::flush;
+  window->SetInstructions(QString::fromStdString(
+      scenario.description.empty() ? program : scenario.description + "\n\n" + program));
   std::unique_ptr<QMainWindow> shell(host::WrapWithMapPane(window, simDir, showMap));
   shell->show();
   QElapsedTimer shown;
@@ -355,7 +365,8 @@ int main(int argc, char** argv) {
     if (fly->parsed()) {
       std::string panelFile =
           panelPath.empty() ? simDir + "/Panels/default.json" : Absolute(panelPath);
-      if (!gui) return RunScenarioFile(panelFile, simDir, snapshots, "", false, bridge);
+      if (!gui)
+        return RunScenarioFile(panelFile, simDir, snapshots, "", false, bridge, false, true);
       return FlyWindow(panelFile, simDir, scale, !noMap, app, bridge);
     }
     if (!tracePath.empty()) tracePath = Absolute(tracePath);
