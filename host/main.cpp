@@ -1,7 +1,7 @@
 // tervane-sim: the panel host as a program.
 //   tervane-sim run SCENARIO.json [--trace FILE] [--sim-dir DIR] [--snapshots DIR]
 //   tervane-sim demo [--sim-dir DIR] [--snapshots DIR]
-//   tervane-sim fly [PANEL.json] [--gui [--no-map]] [--scale S] [--sim-dir DIR]
+//   tervane-sim fly [PANEL.json] [--gui [--no-map]] [--scale S|fit] [--sim-dir DIR]
 //   tervane-sim run|fly ... --plan FILE   (a flight plan loaded into TERVANE.dat first)
 //   tervane-sim run|fly ... --flightgear [--fg-aircraft NAME] [--fg-mappings DIR] [--fg-listen
 //   PORT]
@@ -138,7 +138,7 @@ static void LoadPlan(const std::string& planPath, const std::string& simDir) {
 
 // Loads the panel and shows it live until the window closes; then kills the gauges.
 static int FlyWindow(const std::string& panelFile, const std::string& simDir, double scale,
-                     bool showMap, QApplication& app,
+                     bool fit, bool showMap, QApplication& app,
                      const host::flightgear::BridgeSettings* flightgear) {
   host::Scenario scenario = host::LoadScenario(panelFile);
   host::Host panel(simDir);
@@ -173,6 +173,7 @@ static int FlyWindow(const std::string& panelFile, const std::string& simDir, do
   ui_qt::Install();
   // The panel window with the moving map docked beside it.
   auto* window = new host::PanelWindow(panel, scale, bridge ? &external : nullptr);
+  window->SetFit(fit);
   // The layout's instructions, and the program the unit flies: whatever the GPS
   // memory file holds, which the layout cannot know.
   std::string program = host::DescribeGpsMemory(simDir);
@@ -182,6 +183,8 @@ static int FlyWindow(const std::string& panelFile, const std::string& simDir, do
   window->SetInstructions(QString::fromStdString(
       scenario.description.empty() ? program : scenario.description + "\n\n" + program));
   std::unique_ptr<QMainWindow> shell(host::WrapWithMapPane(window, simDir, showMap));
+  std::string fitted = host::FitWindowToScreen(shell.get(), window);
+  if (!fitted.empty()) PrintStatus(fitted);
   shell->show();
   QElapsedTimer shown;
   shown.start();
@@ -268,14 +271,26 @@ int main(int argc, char** argv) {
 
   std::string panelPath;
   bool gui = false;
-  double scale = 1.0;
+  std::string scaleText = "1";
   bool noMap = false;
   auto* fly = cli.add_subcommand(
       "fly", "Fly a panel (a scenario or panel layout file) live; --gui opens its window");
   fly->add_option("panel", panelPath, "Panel layout or scenario (default: Panels/default.json)");
   fly->add_flag("--gui", gui, "Open the panel window (needs a display)");
-  fly->add_option("--scale", scale, "Window scale of the panel (default 1)")
-      ->check(CLI::Range(0.25, 4.0));
+  fly->add_option("--scale", scaleText,
+                  "Scale of the panel in the window, 0.25 to 4 (default 1; lowered when the "
+                  "window would not fit the screen), or 'fit': the panel follows the window's "
+                  "size (View > Fit panel to window, F3)")
+      ->check([](const std::string& text) -> std::string {
+        if (text == "fit") return "";
+        try {
+          size_t used = 0;
+          double value = std::stod(text, &used);
+          if (used == text.size() && value >= 0.25 && value <= 4.0) return "";
+        } catch (const std::exception&) {
+        }
+        return "--scale takes a number from 0.25 to 4, or 'fit'";
+      });
   fly->add_flag("--no-map", noMap,
                 "Start with the window's map pane hidden (View menu or F2 shows it)");
   fly->add_option("--sim-dir", simDir, "Simulator directory (default: the program's folder)");
@@ -367,7 +382,9 @@ int main(int argc, char** argv) {
           panelPath.empty() ? simDir + "/Panels/default.json" : Absolute(panelPath);
       if (!gui)
         return RunScenarioFile(panelFile, simDir, snapshots, "", false, bridge, false, true);
-      return FlyWindow(panelFile, simDir, scale, !noMap, app, bridge);
+      bool fit = scaleText == "fit";
+      return FlyWindow(panelFile, simDir, fit ? 1.0 : std::stod(scaleText), fit, !noMap, app,
+                       bridge);
     }
     if (!tracePath.empty()) tracePath = Absolute(tracePath);
     return RunScenarioFile(Absolute(scenarioPath), simDir, snapshots, tracePath, quiet, bridge,
