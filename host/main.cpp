@@ -1,7 +1,7 @@
 // tervane-sim: the panel host as a program.
 //   tervane-sim run SCENARIO.json [--trace FILE] [--sim-dir DIR] [--snapshots DIR]
 //   tervane-sim demo [--sim-dir DIR] [--snapshots DIR]
-//   tervane-sim fly [PANEL.json] [--gui [--no-map]] [--scale S|fit] [--sim-dir DIR]
+//   tervane-sim fly [PANEL.json] [--gui [--no-map] [--couple]] [--scale S|fit] [--sim-dir DIR]
 //   tervane-sim run|fly ... --plan FILE   (a flight plan loaded into TERVANE.dat first)
 //   tervane-sim run|fly ... --flightgear [--fg-aircraft NAME] [--fg-mappings DIR] [--fg-listen
 //   PORT]
@@ -39,6 +39,7 @@
 #include "stop_guard.h"
 #include "sys/paths.h"
 #include "text/printable.h"
+#include "unit_requests.h"
 #include "wire/program_file.h"
 
 static volatile int stopRequested = 0;
@@ -137,8 +138,13 @@ static void LoadPlan(const std::string& planPath, const std::string& simDir) {
 }
 
 // Loads the panel and shows it live until the window closes; then kills the gauges.
+// The updates a unit runs before --couple couples it: two simulated seconds, as
+// the FlightGear check does (the c172p starts in the air untrimmed and wants its
+// autopilot at once; the unit has published its areas by then).
+constexpr uint64_t kCoupleAfterUpdates = 36;
+
 static int FlyWindow(const std::string& panelFile, const std::string& simDir, double scale,
-                     bool fit, bool showMap, QApplication& app,
+                     bool fit, bool showMap, bool couple, QApplication& app,
                      const host::flightgear::BridgeSettings* flightgear) {
   host::Scenario scenario = host::LoadScenario(panelFile);
   host::Host panel(simDir);
@@ -196,6 +202,28 @@ static int FlyWindow(const std::string& panelFile, const std::string& simDir, do
     if (stopRequested) app.exit(0);
   });
   stopWatch.start(100);
+  // --couple: the coupling request once the unit has run two simulated seconds
+  // (with FlightGear, from its first line on), and a word on whether it took.
+  enum class Coupling { kWaiting, kAsked, kDone };
+  Coupling coupling = couple ? Coupling::kWaiting : Coupling::kDone;
+  QTimer coupler;
+  QObject::connect(&coupler, &QTimer::timeout, [&] {
+    uint64_t updates = panel.UpdateCount();
+    if (coupling == Coupling::kWaiting && updates >= kCoupleAfterUpdates) {
+      std::string why = host::RequestCoupling();
+      PrintStatus(why.empty() ? "--couple: asked the unit to couple to the autopilot"
+                              : "--couple: cannot couple the unit: " + why);
+      coupling = why.empty() ? Coupling::kAsked : Coupling::kDone;
+    } else if (coupling == Coupling::kAsked && updates >= 3 * kCoupleAfterUpdates) {
+      PrintStatus(host::UnitCoupled()
+                      ? "--couple: the unit is coupled"
+                      : "--couple: the unit did not couple (it takes no requests); press its "
+                        "STATUS");
+      coupling = Coupling::kDone;
+    }
+    if (coupling == Coupling::kDone) coupler.stop();
+  });
+  if (couple) coupler.start(100);
   // The window manager's close of the panel window while the data manager's modal
   // dialog blocks it: Qt would drop it; it ends the run as Ctrl-C does.
   host::BlockedCloseWatch closeWatch(shell.get(), [] { stopRequested = 1; });
@@ -273,6 +301,7 @@ int main(int argc, char** argv) {
   bool gui = false;
   std::string scaleText = "1";
   bool noMap = false;
+  bool couple = false;
   auto* fly = cli.add_subcommand(
       "fly", "Fly a panel (a scenario or panel layout file) live; --gui opens its window");
   fly->add_option("panel", panelPath, "Panel layout or scenario (default: Panels/default.json)");
@@ -293,6 +322,9 @@ int main(int argc, char** argv) {
       });
   fly->add_flag("--no-map", noMap,
                 "Start with the window's map pane hidden (View menu or F2 shows it)");
+  fly->add_flag("--couple", couple,
+                "With --gui: couple the unit to the autopilot once it has run two simulated "
+                "seconds (with --flightgear, from FlightGear's first line), as its STATUS does");
   fly->add_option("--sim-dir", simDir, "Simulator directory (default: the program's folder)");
   fly->add_option("--snapshots", snapshots, "Folder for snapshot PNGs (default: current folder)");
 
@@ -383,8 +415,8 @@ int main(int argc, char** argv) {
       if (!gui)
         return RunScenarioFile(panelFile, simDir, snapshots, "", false, bridge, false, true);
       bool fit = scaleText == "fit";
-      return FlyWindow(panelFile, simDir, fit ? 1.0 : std::stod(scaleText), fit, !noMap, app,
-                       bridge);
+      return FlyWindow(panelFile, simDir, fit ? 1.0 : std::stod(scaleText), fit, !noMap, couple,
+                       app, bridge);
     }
     if (!tracePath.empty()) tracePath = Absolute(tracePath);
     return RunScenarioFile(Absolute(scenarioPath), simDir, snapshots, tracePath, quiet, bridge,

@@ -96,7 +96,7 @@ std::string FitWindowToScreen(QMainWindow* shell, PanelWindow* panel, QScreen* s
           hideMap = true;
           dock->hide();
           want.setWidth(want.width() - kMapWidth);
-          told << "the map pane is hidden (F2 shows it) ";
+          told << "the map pane is hidden (F2 shows it)";
         }
       }
       if (scale < view->Scale()) {
@@ -106,7 +106,7 @@ std::string FitWindowToScreen(QMainWindow* shell, PanelWindow* panel, QScreen* s
         panel->updateGeometry();
         shell->layout()->invalidate();
         shell->layout()->activate();
-        told << (hideMap ? "and " : "") << "the panel is drawn at scale " << scale;
+        told << (hideMap ? " and " : "") << "the panel is drawn at scale " << scale;
       }
       if (!told.str().empty())
         told << " so that the window fits the " << available.width() << "x" << available.height()

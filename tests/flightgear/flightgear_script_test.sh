@@ -18,6 +18,12 @@ mkdir -p "$dir/sim" "$dir/bin" "$FAKE_DIR"
 cat >"$dir/bin/fgfs" <<'EOF'
 #!/bin/sh
 printf '%s\n' "$@" >"$FAKE_DIR/fgfs-args"
+# FAKE_HTTP: its property server answers on the --httpd address.
+if [ -n "${FAKE_HTTP:-}" ]; then
+  for option in "$@"; do
+    case "$option" in --httpd=*) exec perl "$FAKE_DIR/../http.pl" "${option#--httpd=}" ;; esac
+  done
+fi
 sleep 0.5
 case "${FAKE_FGFS:-run}" in
   segv) kill -SEGV $$ ;;
@@ -61,6 +67,35 @@ EOF
 cat >"$dir/sim/tervane-plan" <<'EOF'
 #!/bin/sh
 cp "$2" "$3"
+EOF
+# fgfs's HTTP property server: a route of three waypoints that the input
+# command @ACTIVATE activates (noted in FAKE_DIR/activated).
+cat >"$dir/http.pl" <<'EOF'
+use IO::Socket::INET;
+my ($host, $port) = split /:/, $ARGV[0];
+my $server = IO::Socket::INET->new(LocalAddr => $host, LocalPort => $port, Listen => 5, ReuseAddr => 1)
+  or die "fake fgfs: $port: $!";
+$SIG{TERM} = sub { exit 0 };
+my $active = 'false';
+while (my $client = $server->accept) {
+  my $request = <$client>;
+  my $length = 0;
+  while (my $line = <$client>) {
+    $length = $1 if $line =~ /^Content-Length: *(\d+)/i;
+    last if $line =~ /^\r?$/;
+  }
+  my $body = '';
+  read($client, $body, $length) if $length;
+  my $value = 'null';
+  if ($request =~ m{^GET /json/autopilot/route-manager/route/num}) { $value = 3 }
+  elsif ($request =~ m{^GET /json/autopilot/route-manager/active}) { $value = $active }
+  elsif ($request =~ m{^POST /json/autopilot/route-manager/input} && $body =~ /\@ACTIVATE/) {
+    $active = 'true';
+    open(my $f, '>', "$ENV{FAKE_DIR}/activated");
+  }
+  print $client "HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n\r\n{\"value\":$value}";
+  close $client;
+}
 EOF
 # Xvfb: writes its display number to the -displayfd descriptor, notes when it
 # ends, and ends on SIGINT as the real one does: in Perl, since a shell cannot
@@ -163,6 +198,20 @@ softpipe|softpipe|yes
 swrast|Mesa DRI Intel(R) swrast|yes
 a GPU|AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)|no
 CASES
+
+# The journey in one command: --plan FILE --couple gives the panel the plan and
+# the coupling, and activates the route in FlightGear's route manager through
+# its property server.
+case_name="--plan and --couple"
+echo "WP1" >"$dir/route.fgfp"
+FAKE_HTTP=1 FAKE_PANEL_SECONDS=4 TERVANE_FG_PROPERTIES=$((20000 + $$ % 20000)) fly --plan "$dir/route.fgfp" --couple
+[ "$status" -eq 0 ] || fail "status $status, expected 0"
+grep -qx -- --couple "$FAKE_DIR/panel-args" || fail "the panel was not told to couple"
+grep -qx -- "$dir/route.fgfp" "$FAKE_DIR/panel-args" || fail "the panel was not given the plan"
+grep -q -- "--flight-plan=" "$FAKE_DIR/fgfs-args" || fail "fgfs was not given the route"
+[ -f "$FAKE_DIR/activated" ] || fail "the route was not activated"
+grep -q "^flightgear: FlightGear's route manager: the route of 3 waypoints is active" "$dir/out.txt" ||
+  fail "the activation was not said"
 
 # Ctrl-C in the terminal (SIGINT to the whole process group): the panel stops
 # with its counts before the Xvfb the script started goes, and the script ends

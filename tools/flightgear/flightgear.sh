@@ -4,9 +4,11 @@
 # stops them all (by process id, the panel first) on exit. Called by ./tervane
 # after it has installed FlightGear and built the optimised tree.
 #
-#   flightgear.sh fly [SCENARIO_OR_PANEL] [--aircraft NAME] [--plan FILE]
+#   flightgear.sh fly [SCENARIO_OR_PANEL] [--aircraft NAME] [--plan FILE] [--couple]
 #                                 the panel window beside FlightGear's; --plan loads
-#                                 the plan into the unit and into FlightGear's route manager
+#                                 the plan into the unit and into FlightGear's route
+#                                 manager, which it activates; --couple couples the
+#                                 unit to the autopilot two simulated seconds in
 #   flightgear.sh check [--aircraft ufo]   headless check near Keflavik, figures printed
 #   flightgear.sh MODE --help     this text
 #   flightgear.sh MODE --check-options ...   checks the options and exits (./tervane
@@ -48,6 +50,7 @@ aircraft=c172p
 plan=""
 panel=""
 check_only=0
+couple=0
 while [ $# -gt 0 ]; do
   case "$1" in
     -h | --help) usage; exit 0 ;;
@@ -56,10 +59,12 @@ while [ $# -gt 0 ]; do
     --aircraft=*) aircraft=${1#*=}; shift ;;
     --plan) plan=${2:?--plan needs a file}; shift 2 ;;
     --plan=*) plan=${1#*=}; shift ;;
+    --couple) couple=1; shift ;;
     -*) echo "flightgear: unknown option '$1' (--help lists them)" >&2; exit 2 ;;
     *) panel=$1; shift ;;
   esac
 done
+[ "$couple" -eq 0 ] || [ "$mode" = fly ] || { echo "flightgear: --couple is for the fly mode" >&2; exit 2; }
 if [ -n "$plan" ]; then
   [ "$mode" = fly ] || { echo "flightgear: --plan is for the fly mode" >&2; exit 2; }
   [ -f "$plan" ] || { echo "flightgear: no plan file $plan" >&2; exit 1; }
@@ -143,6 +148,26 @@ fg_get() {
 }
 fg_set() { fg_http POST "$1" "{\"value\":\"$2\"}" >/dev/null; }
 
+# Activates the route of --flight-plan in FlightGear's route manager once fgfs
+# answers with its waypoints (its HTTP server starts some seconds in), and says so.
+activate_route() {
+  local legs=""
+  for _ in $(seq 180); do
+    legs=$(fg_get /autopilot/route-manager/route/num)
+    [ -n "$legs" ] && [ "$legs" != 0 ] && break
+    sleep 1
+  done
+  if [ -z "$legs" ] || [ "$legs" = 0 ]; then
+    echo "flightgear: FlightGear's route manager shows no route; activate it in its Route Manager dialog" >&2
+    return 0
+  fi
+  fg_set /autopilot/route-manager/input @ACTIVATE
+  case "$(fg_get /autopilot/route-manager/active)" in
+    true | 1) echo "flightgear: FlightGear's route manager: the route of $legs waypoints is active" ;;
+    *) echo "flightgear: FlightGear's route manager did not activate the route; activate it in its Route Manager dialog" >&2 ;;
+  esac
+}
+
 # fgfs with the bridge's two channels and its property server, all on the
 # loopback; $1 = scenario, the rest are extra options.
 start_fgfs() {
@@ -219,6 +244,7 @@ case "$mode" in
       extra+=(--flight-plan="$work/plan.fgfp")
       plan_options=(--plan "$plan")
     fi
+    [ "$couple" -eq 1 ] && plan_options+=(--couple)
     if [ -z "${DISPLAY:-}" ]; then
       start_xvfb
       echo "flightgear: no display: fgfs draws on an Xvfb of its own, with terrain, scenery models and clouds masked off (software OpenGL crashes drawing them)"
@@ -234,6 +260,12 @@ case "$mode" in
       --fg-listen "$listen_port" --fg-send "$send_port" &
     panel_pid=$!
     pids+=($panel_pid)
+    if [ -n "$plan" ]; then
+      # FlightGear loads the route into its route manager but leaves it inactive:
+      # activated through the property server once the route is there.
+      activate_route &
+      pids+=($!)
+    fi
     # The panel ends with its window; FlightGear ending ends the panel too.
     while kill -0 "$panel_pid" 2>/dev/null && kill -0 "$fgfs_pid" 2>/dev/null; do sleep 1; done
     if ! kill -0 "$fgfs_pid" 2>/dev/null; then
