@@ -17,7 +17,7 @@
 # --aircraft takes any FlightGear aircraft name (default c172p); one without an
 # autopilot mapping is flown for data only. Without --plan the unit flies the
 # program last loaded or saved in the work folder (the Keflavik program at first);
-# the script says which.
+# the panel names it, on stdout and in its side panel.
 # Without a display fgfs runs on an Xvfb of its own; on a display that draws in
 # software (glxinfo) it draws without terrain, scenery models and clouds.
 # fgfs ending (a crash too) closes the panel and is said; a crash or a non-zero
