@@ -137,12 +137,12 @@ static void LoadPlan(const std::string& planPath, const std::string& simDir) {
               plan::FormatDescription(format) + ") into " + simDir + "/" + kGpsMemoryFileName);
 }
 
-// Loads the panel and shows it live until the window closes; then kills the gauges.
 // The updates a unit runs before --couple couples it: two simulated seconds, as
 // the FlightGear check does (the c172p starts in the air untrimmed and wants its
 // autopilot at once; the unit has published its areas by then).
 constexpr uint64_t kCoupleAfterUpdates = 36;
 
+// Loads the panel and shows it live until the window closes; then kills the gauges.
 static int FlyWindow(const std::string& panelFile, const std::string& simDir, double scale,
                      bool fit, bool showMap, bool couple, QApplication& app,
                      const host::flightgear::BridgeSettings* flightgear) {

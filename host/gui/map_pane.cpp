@@ -82,8 +82,8 @@ std::string FitWindowToScreen(QMainWindow* shell, PanelWindow* panel, QScreen* s
       auto scaleFor = [&](int besidesWidth) {
         double factor = std::min(double(room.width() - besidesWidth) / drawn.width(),
                                  double(room.height() - aboveAndBelow) / drawn.height());
-        return std::min(view->Scale(),
-                        std::max(0.25, std::floor(view->Scale() * factor * 100) / 100));
+        return std::min(view->Scale(), std::max(PanelView::kMinimumScale,
+                                                std::floor(view->Scale() * factor * 100) / 100));
       };
       double scale = scaleFor(least.width() - drawn.width());
       // A panel drawn smaller than its own size to keep the map beside it: the map

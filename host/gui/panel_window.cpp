@@ -22,9 +22,6 @@
 
 namespace host {
 
-// The smallest scale fit mode draws at: a quarter, as --scale allows.
-constexpr double kMinimumScale = 0.25;
-
 PanelView::PanelView(Host& host, double scale, QWidget* parent)
     : QWidget(parent), host_(host), scale_(scale) {
   setMouseTracking(true);

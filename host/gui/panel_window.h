@@ -30,6 +30,9 @@ struct ExternalPace {
 
 class PanelView : public QWidget {
  public:
+  // The smallest scale the panel is drawn at, fitted or fitted to the screen.
+  static constexpr double kMinimumScale = 0.25;
+
   PanelView(Host& host, double scale, QWidget* parent = nullptr);
   void SetScale(double scale);
   double Scale() const { return scale_; }
