@@ -355,8 +355,15 @@ case "$mode" in
         status_line=$(grep ' kt true' "$work/logs/status.txt" | tail -1)
         bridge_tas=$(grep -o '[0-9.]* kt true' <<<"$status_line" | cut -d' ' -f1 || true)
         bridge_time=$(grep -o 'sim time [0-9.]*' <<<"$status_line" | cut -d' ' -f3 || true)
+        # FlightGear's time read just before and just after its airspeed (two
+        # requests of the HTTP server, a frame or more each): the sample's time is
+        # their middle.
+        fg_before=$(fg_get /sim/time/elapsed-sec)
         fg_tas=$(fg_get "$own")
-        fg_time=$(fg_get /sim/time/elapsed-sec)
+        fg_after=$(fg_get /sim/time/elapsed-sec)
+        fg_time=""
+        [ -n "$fg_before" ] && [ -n "$fg_after" ] &&
+          fg_time=$(awk -v a="$fg_before" -v b="$fg_after" 'BEGIN { printf "%.3f", (a + b) / 2 }')
         if [ -n "$bridge_tas" ] && [ -n "$fg_tas" ] && [ -n "$fg_time" ] && [ -n "$bridge_time" ]; then
           echo "$bridge_tas $fg_tas $bridge_time $fg_time" >>"$work/logs/tas.txt"
         fi
