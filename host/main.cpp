@@ -1,7 +1,7 @@
 // tervane-sim: the panel host as a program.
 //   tervane-sim run SCENARIO.json [--trace FILE] [--sim-dir DIR] [--snapshots DIR]
 //   tervane-sim demo [--sim-dir DIR] [--snapshots DIR]
-//   tervane-sim fly [PANEL.json] [--gui [--no-map]] [--scale S] [--sim-dir DIR]
+//   tervane-sim fly [PANEL.json] [--gui [--no-map] [--couple]] [--scale S|fit] [--sim-dir DIR]
 //   tervane-sim run|fly ... --plan FILE   (a flight plan loaded into TERVANE.dat first)
 //   tervane-sim run|fly ... --flightgear [--fg-aircraft NAME] [--fg-mappings DIR] [--fg-listen
 //   PORT]
@@ -26,6 +26,7 @@
 
 #include "bridge_run.h"
 #include "flight_summary.h"
+#include "gps_memory_note.h"
 #include "gui/blocked_close.h"
 #include "gui/map_pane.h"
 #include "gui/panel_window.h"
@@ -39,6 +40,7 @@
 #include "sys/paths.h"
 #include "sys/runtime_folder.h"
 #include "text/printable.h"
+#include "unit_requests.h"
 #include "wire/program_file.h"
 
 static volatile int stopRequested = 0;
@@ -67,7 +69,7 @@ static void PrintStatus(const std::string& message) {
 static int RunScenarioFile(const std::string& scenarioPath, const std::string& simDir,
                            const std::string& snapshotDir, const std::string& tracePath, bool quiet,
                            const host::flightgear::BridgeSettings* flightgear,
-                           bool realTime = false) {
+                           bool realTime = false, bool tellProgram = false) {
   host::Scenario scenario = host::LoadScenario(scenarioPath);
   std::ofstream trace;
   if (!tracePath.empty()) {
@@ -85,6 +87,8 @@ static int RunScenarioFile(const std::string& scenarioPath, const std::string& s
   if (scenario.summary) options.summary = &summary;
   if (!quiet && !scenario.description.empty())
     std::cout << text::Printable(scenario.description, true) << "\n\n";
+  if (!quiet && tellProgram)
+    std::cout << text::Printable(host::DescribeGpsMemory(simDir)) << "\n\n";
   std::vector<std::string> failures;
   options.failures = &failures;
   std::unique_ptr<host::flightgear::Bridge> bridge;
@@ -134,9 +138,14 @@ static void LoadPlan(const std::string& planPath, const std::string& simDir) {
               plan::FormatDescription(format) + ") into " + simDir + "/" + kGpsMemoryFileName);
 }
 
+// The updates a unit runs before --couple couples it: two simulated seconds, as
+// the FlightGear check does (the c172p starts in the air untrimmed and wants its
+// autopilot at once; the unit has published its areas by then).
+constexpr uint64_t kCoupleAfterUpdates = 36;
+
 // Loads the panel and shows it live until the window closes; then kills the gauges.
 static int FlyWindow(const std::string& panelFile, const std::string& simDir, double scale,
-                     bool showMap, QApplication& app,
+                     bool fit, bool showMap, bool couple, QApplication& app,
                      const host::flightgear::BridgeSettings* flightgear) {
   host::Scenario scenario = host::LoadScenario(panelFile);
   host::Host panel(simDir);
@@ -171,8 +180,18 @@ static int FlyWindow(const std::string& panelFile, const std::string& simDir, do
   ui_qt::Install();
   // The panel window with the moving map docked beside it.
   auto* window = new host::PanelWindow(panel, scale, bridge ? &external : nullptr);
-  window->SetInstructions(QString::fromStdString(scenario.description));
+  window->SetFit(fit);
+  // The layout's instructions, and the program the unit flies: whatever the GPS
+  // memory file holds, which the layout cannot know.
+  std::string program = host::DescribeGpsMemory(simDir);
+  if (!scenario.description.empty())
+    std::cout << text::Printable(scenario.description, true) << "\n\n";
+  std::cout << text::Printable(program) << "\n" << std::flush;
+  window->SetInstructions(QString::fromStdString(
+      scenario.description.empty() ? program : scenario.description + "\n\n" + program));
   std::unique_ptr<QMainWindow> shell(host::WrapWithMapPane(window, simDir, showMap));
+  std::string fitted = host::FitWindowToScreen(shell.get(), window);
+  if (!fitted.empty()) PrintStatus(fitted);
   shell->show();
   QElapsedTimer shown;
   shown.start();
@@ -184,6 +203,28 @@ static int FlyWindow(const std::string& panelFile, const std::string& simDir, do
     if (stopRequested) app.exit(0);
   });
   stopWatch.start(100);
+  // --couple: the coupling request once the unit has run two simulated seconds
+  // (with FlightGear, from its first line on), and a word on whether it took.
+  enum class Coupling { kWaiting, kAsked, kDone };
+  Coupling coupling = couple ? Coupling::kWaiting : Coupling::kDone;
+  QTimer coupler;
+  QObject::connect(&coupler, &QTimer::timeout, [&] {
+    uint64_t updates = panel.UpdateCount();
+    if (coupling == Coupling::kWaiting && updates >= kCoupleAfterUpdates) {
+      std::string why = host::RequestCoupling();
+      PrintStatus(why.empty() ? "--couple: asked the unit to couple to the autopilot"
+                              : "--couple: cannot couple the unit: " + why);
+      coupling = why.empty() ? Coupling::kAsked : Coupling::kDone;
+    } else if (coupling == Coupling::kAsked && updates >= 3 * kCoupleAfterUpdates) {
+      PrintStatus(host::UnitCoupled()
+                      ? "--couple: the unit is coupled"
+                      : "--couple: the unit did not couple (it takes no requests); press its "
+                        "STATUS");
+      coupling = Coupling::kDone;
+    }
+    if (coupling == Coupling::kDone) coupler.stop();
+  });
+  if (couple) coupler.start(100);
   // The window manager's close of the panel window while the data manager's modal
   // dialog blocks it: Qt would drop it; it ends the run as Ctrl-C does.
   host::BlockedCloseWatch closeWatch(shell.get(), [] { stopRequested = 1; });
@@ -254,16 +295,32 @@ int main(int argc, char** argv) {
 
   std::string panelPath;
   bool gui = false;
-  double scale = 1.0;
+  std::string scaleText = "1";
   bool noMap = false;
+  bool couple = false;
   auto* fly = cli.add_subcommand(
       "fly", "Fly a panel (a scenario or panel layout file) live; --gui opens its window");
   fly->add_option("panel", panelPath, "Panel layout or scenario (default: Panels/default.json)");
   fly->add_flag("--gui", gui, "Open the panel window (needs a display)");
-  fly->add_option("--scale", scale, "Window scale of the panel (default 1)")
-      ->check(CLI::Range(0.25, 4.0));
+  fly->add_option("--scale", scaleText,
+                  "Scale of the panel in the window, 0.25 to 4 (default 1; lowered when the "
+                  "window would not fit the screen), or 'fit': the panel follows the window's "
+                  "size (View > Fit panel to window, F3)")
+      ->check([](const std::string& text) -> std::string {
+        if (text == "fit") return "";
+        try {
+          size_t used = 0;
+          double value = std::stod(text, &used);
+          if (used == text.size() && value >= 0.25 && value <= 4.0) return "";
+        } catch (const std::exception&) {
+        }
+        return "--scale takes a number from 0.25 to 4, or 'fit'";
+      });
   fly->add_flag("--no-map", noMap,
                 "Start with the window's map pane hidden (View menu or F2 shows it)");
+  fly->add_flag("--couple", couple,
+                "With --gui: couple the unit to the autopilot once it has run two simulated "
+                "seconds (with --flightgear, from FlightGear's first line), as its STATUS does");
   fly->add_option("--sim-dir", simDir, "Simulator directory (default: the program's folder)");
   fly->add_option("--snapshots", snapshots, "Folder for snapshot PNGs (default: current folder)");
 
@@ -351,8 +408,11 @@ int main(int argc, char** argv) {
     if (fly->parsed()) {
       std::string panelFile =
           panelPath.empty() ? simDir + "/Panels/default.json" : Absolute(panelPath);
-      if (!gui) return RunScenarioFile(panelFile, simDir, snapshots, "", false, bridge);
-      return FlyWindow(panelFile, simDir, scale, !noMap, app, bridge);
+      if (!gui)
+        return RunScenarioFile(panelFile, simDir, snapshots, "", false, bridge, false, true);
+      bool fit = scaleText == "fit";
+      return FlyWindow(panelFile, simDir, fit ? 1.0 : std::stod(scaleText), fit, !noMap, couple,
+                       app, bridge);
     }
     if (!tracePath.empty()) tracePath = Absolute(tracePath);
     return RunScenarioFile(Absolute(scenarioPath), simDir, snapshots, tracePath, quiet, bridge,

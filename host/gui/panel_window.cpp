@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "host.h"
@@ -33,9 +34,37 @@ void PanelView::SetScale(double scale) {
   update();
 }
 
+void PanelView::SetFit(bool on) {
+  fit_ = on;
+  setSizePolicy(on ? QSizePolicy::Expanding : QSizePolicy::Fixed,
+                on ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+  if (on) FitScaleToSize();
+  updateGeometry();
+  update();
+}
+
+// The largest scale at which the whole panel fits the view.
+void PanelView::FitScaleToSize() {
+  QImage panel = host_.RenderPanel();
+  if (panel.width() <= 0 || panel.height() <= 0) return;
+  scale_ = std::max(kMinimumScale,
+                    std::min(double(width()) / panel.width(), double(height()) / panel.height()));
+}
+
+void PanelView::resizeEvent(QResizeEvent*) {
+  if (fit_) FitScaleToSize();
+}
+
 QSize PanelView::sizeHint() const {
   QImage panel = host_.RenderPanel();
   return QSize(int(std::ceil(panel.width() * scale_)), int(std::ceil(panel.height() * scale_)));
+}
+
+QSize PanelView::minimumSizeHint() const {
+  if (!fit_) return sizeHint();
+  QImage panel = host_.RenderPanel();
+  return QSize(int(std::ceil(panel.width() * kMinimumScale)),
+               int(std::ceil(panel.height() * kMinimumScale)));
 }
 
 QPoint PanelView::PanelPoint(const QPoint& p) const {
@@ -118,11 +147,11 @@ PanelWindow::PanelWindow(Host& host, double scale, const ExternalPace* external,
     : QWidget(parent), host_(host), external_(external), com_(std::make_unique<ComReader>()) {
   coupled_ = [this] { return com_->Coupled(); };
   setWindowTitle("Tervane panel");
-  auto* layout = new QHBoxLayout(this);
+  layout_ = new QHBoxLayout(this);
   view_ = new PanelView(host, scale);
-  layout->addWidget(view_, 0, Qt::AlignTop);
+  layout_->addWidget(view_, 0, Qt::AlignTop);
   auto* sidePanel = new QWidget;
-  layout->addWidget(sidePanel);
+  layout_->addWidget(sidePanel);
   auto* sideLayout = new QVBoxLayout(sidePanel);
   instructions_ = new QLabel;
   instructions_->setWordWrap(true);
@@ -152,6 +181,13 @@ PanelWindow::PanelWindow(Host& host, double scale, const ExternalPace* external,
   timer_->setTimerType(Qt::PreciseTimer);
   connect(timer_, &QTimer::timeout, this, [this] { Tick(); });
   timer_->start(int(1000.0 / Host::kUpdatesPerSecond));
+}
+
+void PanelWindow::SetFit(bool on) {
+  // A fixed panel sits at the top; a fitted one takes all the room beside the side panel.
+  layout_->setAlignment(view_, on ? Qt::Alignment() : Qt::AlignTop);
+  layout_->setStretchFactor(view_, on ? 1 : 0);
+  view_->SetFit(on);
 }
 
 void PanelWindow::SetInstructions(const QString& text) {

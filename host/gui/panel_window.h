@@ -1,6 +1,6 @@
 // The panel window of `tervane-sim fly --gui`: the panel drawn live at 18 updates
-// per second (1:1 or scaled), clicks delivered to the gauges' mouse rectangles
-// with the cursors the rectangles ask for (panel_cursors.h), an outline of every
+// per second (1:1, at a fixed scale, or scaled to fit the window), clicks delivered to the gauges'
+// mouse rectangles with the cursors the rectangles ask for (panel_cursors.h), an outline of every
 // clickable rectangle on request (F1), and a side panel with the layout's
 // instructions and the simulator's controls (wind, speed, heading, altitude,
 // variation, temperature, position, autopilot, pause, time rate).
@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QDoubleSpinBox;
+class QHBoxLayout;
 class QLabel;
 class QTimer;
 
@@ -29,10 +30,19 @@ struct ExternalPace {
 
 class PanelView : public QWidget {
  public:
+  // The smallest scale the panel is drawn at, fitted or fitted to the screen.
+  static constexpr double kMinimumScale = 0.25;
+
   PanelView(Host& host, double scale, QWidget* parent = nullptr);
   void SetScale(double scale);
   double Scale() const { return scale_; }
+  // Fit mode: the panel scales with the view's size, keeping its proportions, and
+  // a click is taken back to panel pixels through the same scale. Off: the panel
+  // keeps its scale and the view its size.
+  void SetFit(bool on);
+  bool Fit() const { return fit_; }
   QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
   // The panel pixel under a widget point.
   QPoint PanelPoint(const QPoint& widgetPoint) const;
   // Outlines every clickable rectangle.
@@ -43,11 +53,15 @@ class PanelView : public QWidget {
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void FitScaleToSize();
+
   Host& host_;
   double scale_;
   bool outline_ = false;
+  bool fit_ = false;
 };
 
 class PanelWindow : public QWidget {
@@ -55,6 +69,9 @@ class PanelWindow : public QWidget {
   PanelWindow(Host& host, double scale, const ExternalPace* external = nullptr,
               QWidget* parent = nullptr);
   PanelView* View() { return view_; }
+  // Fit mode of the view (PanelView::SetFit): the view then takes the room the
+  // window has beside the side panel.
+  void SetFit(bool on);
   // One tick of the update timer: a panel update, then a repaint.
   void Tick();
   int FramesShown() const { return frames_; }
@@ -77,6 +94,7 @@ class PanelWindow : public QWidget {
 
   Host& host_;
   PanelView* view_;
+  QHBoxLayout* layout_;
   QTimer* timer_;
   QDoubleSpinBox *windFrom_, *windKnots_, *tas_, *heading_, *altitude_, *variation_, *oat_,
       *timeRate_;

@@ -14,6 +14,7 @@
 #include "scenario.h"
 #include "stand_in_flightgear.h"
 #include "support/temp_folder.h"
+#include "unit_requests.h"
 
 namespace {
 
@@ -26,14 +27,33 @@ constexpr const char* kProgram =
     "WP2\r\nEAST\r\nW 22* 32.70m\r\nN 63* 59.10m\r\n\r\n"
     "WP3\r\nNORTH\r\nW 22* 32.70m\r\nN 64* 2.10m\r\n\r\n";
 
-// Couples after the recording (about 250 updates) with the arrival action Ps.
+// Sets the arrival action Ps after the recording (about 250 updates); the
+// coupling comes from each case.
 constexpr const char* kScenario = R"({
   "updates": 9000, "summary": true, "stop_when_paused": true,
   "gauges": [{"file": "TERVANE-V1.gau"}],
-  "timeline": [{"at": 300, "click": {"gauge": "TERVANE-V1.gau", "x": 20, "y": 240}},
-               {"at": 300, "click": {"gauge": "TERVANE-V1.gau", "x": 225, "y": 235}}]})";
+  "timeline": [{"at": 300, "click": {"gauge": "TERVANE-V1.gau", "x": 225, "y": 235}})";
+constexpr const char* kStatusClick =
+    R"(, {"at": 300, "click": {"gauge": "TERVANE-V1.gau", "x": 20, "y": 240}})";
 
-TEST(FlightGearFlight, ACoupledUnitSequencesBothLegsAndPausesFlightGear) {
+// Coupled by the pilot's click on Status:, or by the coupling request that
+// tervane-sim fly --couple writes into the unit's status area.
+struct Coupling {
+  const char* how;
+  bool byRequest;
+};
+
+void PrintTo(const Coupling& coupling, std::ostream* out) { *out << coupling.how; }
+
+class FlightGearFlight : public ::testing::TestWithParam<Coupling> {};
+
+INSTANTIATE_TEST_SUITE_P(, FlightGearFlight,
+                         ::testing::Values(Coupling{"StatusClick", false},
+                                           Coupling{"CouplingRequest", true}),
+                         [](const auto& info) { return std::string(info.param.how); });
+
+TEST_P(FlightGearFlight, ACoupledUnitSequencesBothLegsAndPausesFlightGear) {
+  const Coupling coupling = GetParam();
   testsupport::TempFolder dir("fg-flight");
   fs::create_directory_symlink(fs::path(SIM_DIR) / "Gauges", dir.path() / "Gauges");
   std::ofstream(dir.path() / "TERVANE.dat", std::ios::binary) << kProgram;
@@ -57,7 +77,9 @@ TEST(FlightGearFlight, ACoupledUnitSequencesBothLegsAndPausesFlightGear) {
   host::RunOptions options;
   host::FlightSummary summary;
   options.summary = &summary;
+  std::string requestRefused = "not asked";
   options.pace = [&] {
+    if (coupling.byRequest && panel.UpdateCount() == 300) requestRefused = host::RequestCoupling();
     for (int steps = 0; bridge.DueUpdates() == 0; ++steps) {
       if (steps > 1000) return false;  // the bridge stopped taking lines
       now += 0.05;
@@ -78,9 +100,11 @@ TEST(FlightGearFlight, ACoupledUnitSequencesBothLegsAndPausesFlightGear) {
     bridge.TakeUpdate();
     return true;
   };
-  host::Scenario scenario = host::ParseScenario(kScenario, "fg-flight.json");
+  host::Scenario scenario = host::ParseScenario(
+      std::string(kScenario) + (coupling.byRequest ? "" : kStatusClick) + "]}", "fg-flight.json");
   uint64_t updates = host::RunScenario(panel, scenario, options);
   ASSERT_EQ(played, recording.size());
+  if (coupling.byRequest) EXPECT_EQ(requestRefused, "");
 
   EXPECT_LT(updates, 9000u) << "never arrived";
   EXPECT_EQ(summary.LegsSequenced(), 2);

@@ -17,6 +17,7 @@
 
 #include "host.h"
 #include "support/child_process.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -154,6 +155,47 @@ TEST(Scenario, FlyGuiWithoutADisplaySaysSoAndExitsThree) {
   ASSERT_TRUE(sim.started());
   EXPECT_EQ(sim.Wait(60), 3) << sim.output();
   EXPECT_NE(sim.output().find("--gui needs a display"), std::string::npos) << sim.output();
+}
+
+// tervane-sim fly says which program the unit flies: the GPS memory file holds
+// whatever was last loaded or saved, which the panel's description cannot know.
+TEST(Scenario, FlySaysWhichProgramTheUnitFlies) {
+  auto leg = [](const std::string& ident) {
+    return ident + "\r\nNAME\r\nW 22* 39.00m\r\nN 64* 0.00m\r\n\r\n";
+  };
+  std::string fourteen;
+  for (int i = 1; i <= 14; ++i) fourteen += leg("W" + std::to_string(i));
+  struct Case {
+    const char* what;
+    std::string file;    // "-": no GPS memory file
+    const char* before;  // what is told: before, the file's path, after
+    const char* after;
+  };
+  const Case cases[] = {
+      {"two legs", leg("BIKF") + leg("WP1"), "The unit's program, from ", ": 2 legs, BIKF, WP1."},
+      {"more than are named", fourteen, "The unit's program, from ",
+       ": 14 legs, W1, W2, W3, W4, W5, W6, W7, W8, W9, W10, W11, W12 and 2 more."},
+      {"no file", "-", "The unit has no program: there is no ", "."},
+      {"a leg cut short", leg("BIKF") + "WP1\r\nNAME\r\n", "The unit refuses its program ",
+       ": error 110 at leg 2, line 3."},
+      {"empty", "", "The unit's program, ", ", has no legs."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempFolder dir;
+    std::filesystem::create_directory_symlink(std::string(TEST_SIM_DIR) + "/Gauges",
+                                              dir.path() / "Gauges");
+    if (c.file != "-") std::ofstream(dir.path() / "TERVANE.dat", std::ios::binary) << c.file;
+    std::string panel = (dir.path() / "panel.json").string();
+    std::ofstream(panel) << R"({"description": "A recorder.", "updates": 1,
+                               "gauges": [{"file": "TEST_RECORDER.gau"}]})";
+    testsupport::ChildProcess sim(
+        {TERVANE_SIM_BIN, "fly", panel, "--sim-dir", dir.path().string()});
+    ASSERT_TRUE(sim.started());
+    EXPECT_EQ(sim.Wait(60), 0) << sim.output();
+    std::string file = (dir.path() / "TERVANE.dat").string();
+    EXPECT_NE(sim.output().find(c.before + file + c.after), std::string::npos) << sim.output();
+  }
 }
 
 // tervane-sim on a long scenario, stopped by SIGTERM, kills its gauges and exits 0.
