@@ -87,9 +87,9 @@ uint64_t RunScenario(Host& host, const Scenario& s, const RunOptions& options) {
     if (options.stopFlag && *options.stopFlag) break;
     if (options.pace && !options.pace()) break;
     if (options.realTime)
-      std::this_thread::sleep_until(started + std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                  std::chrono::duration<double>(
-                                                      double(n - 1) / Host::kUpdatesPerSecond)));
+      std::this_thread::sleep_until(
+          started + std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::duration<double>(double(n - 1) / Host::kUpdatesPerSecond)));
     dialogs.SetPlace("update " + std::to_string(n));
     host.Update();
     ++run;
