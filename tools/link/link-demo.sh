@@ -7,19 +7,27 @@
 # snapshot every half minute. Ends with the flight, or with Ctrl-C.
 #
 #   tools/link/link-demo.sh BUILD_DIR [--seconds N]
+#   tools/link/link-demo.sh --check [--seconds N]   only check the options (0: run them)
 set -euo pipefail
 build=$1
 shift
 seconds=0
 while [ $# -gt 0 ]; do
   case "$1" in
+    --seconds)
+      [ $# -ge 2 ] && [ "$2" -ge 0 ] 2>/dev/null ||
+        { echo "link-demo: --seconds takes a whole number of seconds" >&2; exit 2; } ;;
+  esac
+  case "$1" in
     --seconds) seconds=$2; shift 2 ;;
     -h|--help)
       echo "usage: ./tervane link-demo [--seconds N]   (N: stop after N seconds; default: the whole flight)"
+      [ "$build" = --check ] && exit 10  # answered: nothing more to run
       exit 0 ;;
     *) echo "link-demo: unknown option '$1'" >&2; exit 2 ;;
   esac
 done
+[ "$build" = --check ] && exit 0
 sim="$build/sim"
 link="$sim/tervane-link"
 mosquitto=$(command -v mosquitto || echo /usr/sbin/mosquitto)
