@@ -54,6 +54,25 @@ void InstallStopHandlers() {
   signal(SIGPIPE, SIG_IGN);  // a broker that goes away is a lost connection, not a death
 }
 
+ConnectionHandlers SayingHandlers(int* exitCode) {
+  ConnectionHandlers handlers;
+  handlers.refused = [exitCode](const std::string& why) {
+    Say("the broker refused the connection: " + why +
+        " (check the user name, the password and the broker's access list)");
+    *exitCode = kExitBrokerRefused;
+    stopRequested = 1;
+  };
+  handlers.unreachable = [](const std::string& why) { Say(why); };
+  return handlers;
+}
+
+std::chrono::steady_clock::time_point Deadline(double seconds) {
+  using Clock = std::chrono::steady_clock;
+  if (seconds <= 0) return Clock::time_point::max();
+  return Clock::now() +
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
 ConnectionOptions MakeConnectionOptions(const BrokerOptions& broker, const std::string& clientId) {
   std::string why;
   auto address = ParseBrokerAddress(broker.url, &why);

@@ -2,6 +2,7 @@
 // that SIGINT and SIGTERM raise, and the exit codes.
 #pragma once
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <string>
@@ -71,5 +72,13 @@ int RunWatch(const WatchSettings& settings);
 
 // Prints "tervane-link: TEXT" on stderr at once.
 void Say(const std::string& text);
+
+// The handlers every command gives alike: a broker that refuses the connection is
+// said and stops the command with kExitBrokerRefused (into `*exitCode`); a broker
+// that cannot be reached is said. The command adds its own.
+ConnectionHandlers SayingHandlers(int* exitCode);
+
+// When a run of `seconds` (0: no end) that starts now ends.
+std::chrono::steady_clock::time_point Deadline(double seconds);
 
 }  // namespace arealink

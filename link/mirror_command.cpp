@@ -28,19 +28,12 @@ int RunMirror(const MirrorSettings& settings) {
   bool wasOnline = false;
 
   MqttConnection* self = nullptr;
-  ConnectionHandlers handlers;
+  ConnectionHandlers handlers = SayingHandlers(&exitCode);
   handlers.connected = [&] {
     Say("connected to " + options.broker.Url() + "; mirroring station " + settings.station);
     for (StationTopic what : {StationTopic::kOnline, StationTopic::kCom, StationTopic::kPgr})
       self->Subscribe(TopicOf(settings.station, what));
   };
-  handlers.refused = [&](const std::string& reason) {
-    Say("the broker refused the connection: " + reason +
-        " (check the user name, the password and the broker's access list)");
-    exitCode = kExitBrokerRefused;
-    stopRequested = 1;
-  };
-  handlers.unreachable = [](const std::string& why) { Say(why); };
   handlers.lost = [&](const std::string& reason) {
     Say(reason + "; the mirrored areas keep the last state while connecting again");
   };
@@ -63,11 +56,7 @@ int RunMirror(const MirrorSettings& settings) {
   MqttConnection connection(options, handlers);
   self = &connection;
 
-  const auto started = Clock::now();
-  const auto end = settings.seconds > 0
-                       ? started + std::chrono::duration_cast<Clock::duration>(
-                                       std::chrono::duration<double>(settings.seconds))
-                       : Clock::time_point::max();
+  const auto end = Deadline(settings.seconds);
   while (!stopRequested && Clock::now() < end) {
     connection.Run(20);
     if (!settings.forwardRequests) continue;

@@ -223,6 +223,15 @@ void MqttConnection::Disconnect() {
   }
 }
 
+std::string MqttConnection::TakePending(int mid) {
+  auto it = std::find_if(pending_.begin(), pending_.end(),
+                         [mid](const auto& p) { return p.first == mid; });
+  if (it == pending_.end()) return "a topic";
+  std::string topic = std::move(it->second);
+  pending_.erase(it);
+  return topic;
+}
+
 void MqttConnection::OnConnect(mosquitto*, void* self, int rc, int, const mqtt5__property*) {
   auto* c = static_cast<MqttConnection*>(self);
   if (rc != 0) {
@@ -257,10 +266,7 @@ void MqttConnection::OnMessage(mosquitto*, void* self, const mosquitto_message* 
 void MqttConnection::OnPublish(mosquitto*, void* self, int mid, int reason,
                                const mqtt5__property*) {
   auto* c = static_cast<MqttConnection*>(self);
-  auto it = std::find_if(c->pending_.begin(), c->pending_.end(),
-                         [mid](const auto& p) { return p.first == mid; });
-  std::string topic = it != c->pending_.end() ? it->second : std::string("a topic");
-  if (it != c->pending_.end()) c->pending_.erase(it);
+  std::string topic = c->TakePending(mid);
   if (reason >= 0x80 && c->handlers_.publishRefused)
     c->handlers_.publishRefused(topic, ReasonText(reason));
 }
@@ -268,10 +274,7 @@ void MqttConnection::OnPublish(mosquitto*, void* self, int mid, int reason,
 void MqttConnection::OnSubscribe(mosquitto*, void* self, int mid, int count, const int* granted,
                                  const mqtt5__property*) {
   auto* c = static_cast<MqttConnection*>(self);
-  auto it = std::find_if(c->pending_.begin(), c->pending_.end(),
-                         [mid](const auto& p) { return p.first == mid; });
-  std::string topic = it != c->pending_.end() ? it->second : std::string("a topic");
-  if (it != c->pending_.end()) c->pending_.erase(it);
+  std::string topic = c->TakePending(mid);
   for (int i = 0; i < count; ++i)
     if (granted[i] >= 0x80 && c->handlers_.subscribeRefused)
       c->handlers_.subscribeRefused(topic, ReasonText(granted[i]));

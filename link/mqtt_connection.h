@@ -93,6 +93,8 @@ class MqttConnection {
   void Attempt();
   void Lose(const std::string& why);
   void Unreachable(const std::string& why);
+  // The topic of the publication or subscription `mid`, no longer awaited.
+  std::string TakePending(int mid);
   static void OnConnect(mosquitto*, void* self, int rc, int flags, const struct mqtt5__property*);
   static void OnDisconnect(mosquitto*, void* self, int rc, const struct mqtt5__property*);
   static void OnMessage(mosquitto*, void* self, const mosquitto_message* message,

@@ -34,20 +34,13 @@ int RunPublish(const PublishSettings& settings) {
   bool saidWaiting = false;
 
   MqttConnection* self = nullptr;
-  ConnectionHandlers handlers;
+  ConnectionHandlers handlers = SayingHandlers(&exitCode);
   handlers.connected = [&] {
     Say("connected to " + options.broker.Url() + "; publishing station " + settings.station +
         " under tervane/" + settings.station + "/");
     if (settings.acceptRequests) self->Subscribe(requestTopic);
     publisher.Republish(*self);
   };
-  handlers.refused = [&](const std::string& why) {
-    Say("the broker refused the connection: " + why +
-        " (check the user name, the password and the broker's access list)");
-    exitCode = kExitBrokerRefused;
-    stopRequested = 1;
-  };
-  handlers.unreachable = [](const std::string& why) { Say(why); };
   handlers.lost = [&](const std::string& why) {
     Say(why + "; connecting again (the last state is published again then)");
   };
@@ -87,10 +80,7 @@ int RunPublish(const PublishSettings& settings) {
       std::chrono::duration<double>(1.0 / settings.rateHz));
   const auto pollPeriod = std::min<Clock::duration>(std::chrono::milliseconds(10), period);
   const auto started = Clock::now();
-  const auto end = settings.seconds > 0
-                       ? started + std::chrono::duration_cast<Clock::duration>(
-                                       std::chrono::duration<double>(settings.seconds))
-                       : Clock::time_point::max();
+  const auto end = Deadline(settings.seconds);
   auto nextPoll = started;
   auto lastOffer = Clock::time_point{};
   auto programReadAt = Clock::time_point{};

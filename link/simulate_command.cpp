@@ -76,10 +76,7 @@ int RunSimulate(const SimulateSettings& settings) {
 
   const double periodSeconds = 1.0 / settings.rateHz;
   const auto started = Clock::now();
-  const auto end = settings.seconds > 0
-                       ? started + std::chrono::duration_cast<Clock::duration>(
-                                       std::chrono::duration<double>(settings.seconds))
-                       : Clock::time_point::max();
+  const auto end = Deadline(settings.seconds);
   auto dueTime = [&](uint64_t tick) {  // tick: round * N + station index
     return started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
                          periodSeconds * double(tick) / double(settings.stations)));

@@ -51,19 +51,12 @@ int RunWatch(const WatchSettings& settings) {
   std::map<std::string, Heard> heard;
   std::vector<double> latencies;
   MqttConnection* self = nullptr;
-  ConnectionHandlers handlers;
+  ConnectionHandlers handlers = SayingHandlers(&exitCode);
   handlers.connected = [&] {
     Say("connected to " + options.broker.Url() + "; watching " + settings.topic);
     self->Subscribe(settings.topic);
     self->Subscribe(EveryStationTopic(StationTopic::kOnline));
   };
-  handlers.refused = [&](const std::string& why) {
-    Say("the broker refused the connection: " + why +
-        " (check the user name, the password and the broker's access list)");
-    exitCode = kExitBrokerRefused;
-    stopRequested = 1;
-  };
-  handlers.unreachable = [](const std::string& why) { Say(why); };
   handlers.lost = [&](const std::string& why) { Say(why + "; connecting again"); };
   handlers.subscribeRefused = [&](const std::string& topic, const std::string& why) {
     Say("the broker does not let this user read " + topic + ": " + why);
@@ -116,10 +109,7 @@ int RunWatch(const WatchSettings& settings) {
   self = &connection;
 
   const auto started = Clock::now();
-  const auto end = settings.seconds > 0
-                       ? started + std::chrono::duration_cast<Clock::duration>(
-                                       std::chrono::duration<double>(settings.seconds))
-                       : Clock::time_point::max();
+  const auto end = Deadline(settings.seconds);
   auto lastReport = started;
   while (!stopRequested && Clock::now() < end) {
     connection.Run(50);
