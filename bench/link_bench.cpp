@@ -26,6 +26,7 @@
 
 #include "link/envelope.h"
 #include "link/mosquitto_broker.h"
+#include "link/own_shm.h"
 #include "link/unit_state_json.h"
 #include "support/child_process.h"
 #include "sys/shared_area.h"
@@ -81,7 +82,7 @@ void BM_StateJson(benchmark::State& state) {
 BENCHMARK(BM_StateJson)->Args({6, 0})->Args({6, 1})->Args({99, 1})->ArgNames({"legs", "withLegs"});
 
 bool CanRunLive(benchmark::State& state) {
-  if (geteuid() != 0 || std::system("unshare --mount true 2>/dev/null") != 0) {
+  if (!linktest::CanMakeNamespaces()) {
     state.SkipWithError("needs root for the mirror's shared-memory namespace");
     return false;
   }
@@ -112,19 +113,6 @@ double CpuSeconds(pid_t pid) {
   return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
-std::vector<std::string> InOwnShm(std::vector<std::string> command) {
-  std::vector<std::string> argv = {
-      "/usr/bin/unshare",
-      "--mount",
-      "--propagation",
-      "private",
-      "/bin/sh",
-      "-c",
-      "mount -t tmpfs -o mode=1777,size=16m bench /dev/shm && exec \"$0\" \"$@\""};
-  argv.insert(argv.end(), command.begin(), command.end());
-  return argv;
-}
-
 double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -140,7 +128,8 @@ void BM_EndToEnd(benchmark::State& state) {
   record.modelCode = 1;
   sys::WriteSharedArea(com, 0, &record, sizeof record);
   ChildProcess publisher({kLink, "publish", "--broker", broker.url(), "--station", "bench"});
-  ChildProcess mirror(InOwnShm({kLink, "mirror", "--broker", broker.url(), "--station", "bench"}));
+  ChildProcess mirror(
+      linktest::InOwnShm({kLink, "mirror", "--broker", broker.url(), "--station", "bench"}));
   if (!mirror.WaitForOutput("mirroring station bench", 10)) {
     state.SkipWithError("the mirror did not connect");
   }

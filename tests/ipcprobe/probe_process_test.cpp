@@ -2,10 +2,12 @@
 // instance refused across processes (and allowed again once the first has died),
 // the command line and its exit codes.
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "probe_fixture.h"
 #include "support/child_process.h"
+#include "support/eventually.h"
 #include "sys/instance_lock.h"
 
 namespace {
@@ -16,15 +18,9 @@ using testsupport::ChildProcess;
 
 const std::string kProbe = IPCPROBE_PROGRAM;
 
-// Waits until `condition` holds, for at most `seconds`.
-template <typename Condition>
-bool Eventually(Condition condition, double seconds) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+// Waits until `condition` holds, for at most `seconds`, looking every 20 ms.
+bool Eventually(std::function<bool()> condition, double seconds) {
+  return testsupport::Eventually(condition, seconds, std::chrono::milliseconds(20));
 }
 
 TEST(IpcProbeProgram, TheConsoleShowsTheUnitEverySecondAndTakesCommands) {

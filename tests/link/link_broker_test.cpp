@@ -14,7 +14,9 @@
 #include <thread>
 
 #include "mosquitto_broker.h"
+#include "own_shm.h"
 #include "support/child_process.h"
+#include "support/eventually.h"
 #include "support/temp_folder.h"
 #include "sys/shared_area.h"
 #include "wire/shared_areas.h"
@@ -22,40 +24,14 @@
 namespace {
 
 using linktest::BrokerUser;
+using linktest::CanMakeNamespaces;
+using linktest::InOwnShm;
 using linktest::MosquittoBroker;
 using testsupport::ChildProcess;
+using testsupport::Eventually;
 
 const std::string kLink = TERVANE_LINK_PROGRAM;
 const std::string kProbe = IPCPROBE_PROGRAM;
-
-template <typename Condition>
-bool Eventually(Condition condition, double seconds) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
-
-bool CanMakeNamespaces() {
-  static bool can = geteuid() == 0 && std::system("unshare --mount true 2>/dev/null") == 0;
-  return can;
-}
-
-// The program in a mount namespace with a /dev/shm of its own (exec keeps the pid).
-std::vector<std::string> InOwnShm(std::vector<std::string> command) {
-  std::vector<std::string> argv = {
-      "/usr/bin/unshare",
-      "--mount",
-      "--propagation",
-      "private",
-      "/bin/sh",
-      "-c",
-      "mount -t tmpfs -o mode=1777,size=16m tervane-mirror /dev/shm && exec \"$0\" \"$@\""};
-  argv.insert(argv.end(), command.begin(), command.end());
-  return argv;
-}
 
 // One of a process's shared areas, read or written through its mounts.
 class AreaOfProcess {
