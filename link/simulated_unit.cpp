@@ -56,18 +56,6 @@ constexpr Airport kAirports[] = {
 };
 constexpr int kAirportCount = int(sizeof kAirports / sizeof kAirports[0]);
 
-// Initial true course (degrees) and distance (nm) from one point to another.
-void CourseAndDistance(double lat1, double lon1, double lat2, double lon2, double* course,
-                       double* nm) {
-  double p1 = lat1 / kDegrees, p2 = lat2 / kDegrees, dl = (lon2 - lon1) / kDegrees;
-  double y = std::sin(dl) * std::cos(p2);
-  double x = std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl);
-  *course = std::fmod(std::atan2(y, x) * kDegrees + 360.0, 360.0);
-  double a = std::sin((p2 - p1) / 2) * std::sin((p2 - p1) / 2) +
-             std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
-  *nm = 2 * std::atan2(std::sqrt(a), std::sqrt(1 - a)) * kUnitEarthRadiusNm;
-}
-
 // The point `nm` along the great circle from a point on a true course.
 void Move(double* lat, double* lon, double course, double nm) {
   double p1 = *lat / kDegrees, l1 = *lon / kDegrees, c = course / kDegrees;
@@ -121,8 +109,11 @@ SimulatedUnit::SimulatedUnit(uint32_t index, uint64_t seed) {
 void SimulatedUnit::StartLeg(int leg) {
   active_ = leg;
   const ProgramLeg& to = pgr_.legs[leg];
-  CourseAndDistance(lat_, lon_, CoordDegrees(to.latitude), CoordDegrees(to.longitude),
-                    &headingTrue_, &toGoNm_);
+  // The course and distance a unit would compute from here to the leg.
+  GreatCircleLeg ahead = GreatCircleBetween(DegreesCoord(lat_, false), DegreesCoord(lon_, true),
+                                            to.latitude, to.longitude);
+  headingTrue_ = std::fmod(ahead.trueCourse, 360.0);
+  toGoNm_ = ahead.km * kNmPerKm;
 }
 
 void SimulatedUnit::Advance(double seconds) {
