@@ -70,6 +70,18 @@ struct WatchSettings {
 };
 int RunWatch(const WatchSettings& settings);
 
+struct ServeSettings {
+  std::string root;                  // the page's folder (index.html, lib/, data/)
+  std::string listen = "127.0.0.1";  // the address to listen on
+  int port = 8080;                   // 0: any free port (the one taken is printed)
+  std::string pageBroker;            // the broker's WebSocket URL, for the printed address
+  std::string pageStation;           // the station, for the printed address
+  double seconds = 0;
+};
+int RunServe(const ServeSettings& settings);
+// The staged page beside the program: <program's folder>/web.
+std::string DefaultPageFolder();
+
 // Prints "tervane-link: TEXT" on stderr at once.
 void Say(const std::string& text);
 

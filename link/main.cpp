@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
       "tervane/<station>/; `mirror` recreates a station's areas on another machine, where\n"
       "IpcProbe, tervane-map and any other reader of the areas then run unchanged;\n"
       "`simulate` publishes a fleet of stations flying by themselves; `watch` tells what\n"
-      "the stations publish. Nothing is networked unless one of these runs. See\n"
-      "docs/network.md.",
+      "the stations publish; `serve` serves the tablet page (docs/tablet.md). Nothing is\n"
+      "networked unless one of these runs. See docs/network.md.",
       "tervane-link"};
   app.require_subcommand(1);
   app.footer(
@@ -139,6 +139,34 @@ int main(int argc, char** argv) {
       ->add_option("--expect", watch.expectStations, "Exit 1 unless this many stations were heard")
       ->check(CLI::Range(0, 1000000));
 
+  ServeSettings serve;
+  serve.root = DefaultPageFolder();
+  auto* serveCommand = app.add_subcommand(
+      "serve", "Serve the tablet page over HTTP (it reads the broker itself, over WebSockets)");
+  serveCommand->add_option("--http", serve.port, "The HTTP port; 0 takes any free one")
+      ->check(CLI::Range(0, 65535))
+      ->capture_default_str();
+  serveCommand
+      ->add_option("--listen", serve.listen,
+                   "The address to listen on; give 0.0.0.0 to let tablets on the network in")
+      ->capture_default_str();
+  serveCommand->add_option("--root", serve.root, "The page's folder")->capture_default_str();
+  serveCommand
+      ->add_option("--broker-ws", serve.pageBroker,
+                   "The broker's WebSocket address (ws://HOST:PORT or wss://...), put into the "
+                   "page address printed")
+      ->check(CLI::Validator(
+          [](std::string& url) {
+            return url.starts_with("ws://") || url.starts_with("wss://")
+                       ? std::string()
+                       : std::string("a WebSocket address: ws://HOST:PORT or wss://HOST:PORT");
+          },
+          "URL"));
+  serveCommand->add_option("--station", serve.pageStation, "The station the page follows first")
+      ->check(StationName());
+  serveCommand->add_option("--seconds", serve.seconds, "Stop after this many seconds")
+      ->check(CLI::Range(0.0, 1e9));
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -153,6 +181,7 @@ int main(int argc, char** argv) {
     if (mirrorCommand->parsed()) return RunMirror(mirror);
     if (simulateCommand->parsed()) return RunSimulate(simulate);
     if (watchCommand->parsed()) return RunWatch(watch);
+    if (serveCommand->parsed()) return RunServe(serve);
   } catch (const std::exception& e) {
     Say(e.what());
     return kExitFailure;

@@ -23,7 +23,7 @@ int RunPublish(const PublishSettings& settings) {
   using Clock = std::chrono::steady_clock;
   RefusalLog refusals("tervane-link publish");
   UnitAreas areas(settings.acceptRequests);
-  StationPublisher publisher(settings.station, NewSession());
+  StationPublisher publisher(settings.station, NewSession(), settings.acceptRequests);
   ConnectionOptions options = MakeConnectionOptions(
       settings.broker, "tervane-publish-" + settings.station + "-" + std::to_string(getpid()));
   options.will = ConnectionOptions::Will{TopicOf(settings.station, StationTopic::kOnline),
@@ -62,6 +62,7 @@ int RunPublish(const PublishSettings& settings) {
       refusals.Refuse("request: " + why);
       return;
     }
+    if (request->kind == UnitRequest::Kind::kProbe) return;  // a page checking it may write
     sys::SharedArea* com = areas.ComForWriting();
     if (!com || !WriteRequest(com, *request)) {
       refusals.Refuse("request: no unit to take it");

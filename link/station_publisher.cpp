@@ -37,8 +37,8 @@ uint64_t NowMs() {
                       .count());
 }
 
-StationPublisher::StationPublisher(std::string station, uint64_t session)
-    : station_(std::move(station)), session_(session) {}
+StationPublisher::StationPublisher(std::string station, uint64_t session, bool takesRequests)
+    : station_(std::move(station)), session_(session), takesRequests_(takesRequests) {}
 
 void StationPublisher::Send(MqttConnection& connection, const std::string& topic,
                             std::span<const uint8_t> payload) {
@@ -101,6 +101,7 @@ void StationPublisher::Offer(MqttConnection& connection, UnitPresence presence, 
     if (lastPgr_) state.legs = std::span<const ProgramLeg>(lastPgr_->legs, kMaxLegs);
     state.withLegs = pgrChanged || legsDue || presenceChanged;
     state.trackTrue = track_;
+    state.takesRequests = takesRequests_;
     stateMessage_ = BuildStateJson(state);
     Send(connection, TopicOf(station_, StationTopic::kState),
          BytesOf(stateMessage_.data(), stateMessage_.size()));

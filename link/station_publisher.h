@@ -25,7 +25,9 @@ namespace arealink {
 
 class StationPublisher {
  public:
-  StationPublisher(std::string station, uint64_t session);
+  // `takesRequests`: the station writes what arrives on .../request into its unit
+  // (the state says so, for pages that offer requests).
+  StationPublisher(std::string station, uint64_t session, bool takesRequests = false);
 
   const std::string& Station() const { return station_; }
 
@@ -48,6 +50,7 @@ class StationPublisher {
 
   std::string station_;
   uint64_t session_;
+  bool takesRequests_;
   uint64_t comSequence_ = 0, pgrSequence_ = 0, stateSequence_ = 0;
   std::optional<ComArea> lastCom_;
   std::optional<PgrArea> lastPgr_;

@@ -17,6 +17,8 @@ const char* KindName(UnitRequest::Kind kind) {
       return "leg";
     case UnitRequest::Kind::kPower:
       return "power";
+    case UnitRequest::Kind::kProbe:
+      return "probe";
   }
   return "";
 }
@@ -91,6 +93,8 @@ std::optional<UnitRequest> DecodeRequest(std::span<const uint8_t> message, std::
   } else if (name == "power") {
     request.kind = UnitRequest::Kind::kPower;
     if (!ReadWord(object, "fail", &request.fail, why)) return std::nullopt;
+  } else if (name == "probe") {
+    request.kind = UnitRequest::Kind::kProbe;
   } else {
     *why = "unknown request";
     return std::nullopt;
@@ -130,6 +134,8 @@ bool WriteRequest(sys::SharedArea* comArea, const UnitRequest& request) {
              write(TERVANE_COM_AT(legRequest), 1);
     case UnitRequest::Kind::kPower:
       return write(TERVANE_COM_AT(powerFailRequest), request.fail);
+    case UnitRequest::Kind::kProbe:
+      return true;
   }
   return false;
 }

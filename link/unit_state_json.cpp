@@ -84,6 +84,7 @@ std::string BuildStateJson(const StateInput& in) {
   out["windCorrected"] = com.windCorrected != 0;
   out["windWarning"] = com.windWarning != 0;
   out["powerFailed"] = com.powerFailRequest != 0;
+  out["requests"] = in.takesRequests;
   out["program"] = {{"checksum", int(com.programChecksum)}, {"legCount", legCount}};
 
   Json active = nullptr;

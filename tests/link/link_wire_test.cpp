@@ -1,6 +1,6 @@
 // What crosses the network, without a network: the areas' envelopes and their
 // refusals, the sequence of a stream, requests, station names and topics, broker
-// addresses, and the decoded state of wild records.
+// addresses, the decoded state of wild records, and the tablet page's paths.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "link/station_topics.h"
 #include "link/unit_request.h"
 #include "link/unit_state_json.h"
+#include "link/web_paths.h"
 #include "wire/unit_geometry.h"
 
 namespace {
@@ -124,7 +125,8 @@ TEST(LinkSequence, GoesForwardWithinASessionAndStartsOverWithANewOne) {
 TEST(LinkRequest, RoundTripsEveryKind) {
   UnitRequest leg{UnitRequest::Kind::kLeg, 11, 1, 0};
   UnitRequest power{UnitRequest::Kind::kPower, 0, 0, -5};
-  for (const UnitRequest& r : {UnitRequest{UnitRequest::Kind::kReload}, leg, power}) {
+  for (const UnitRequest& r : {UnitRequest{UnitRequest::Kind::kReload}, leg, power,
+                               UnitRequest{UnitRequest::Kind::kProbe}}) {
     std::string text = EncodeRequest(r);
     std::string why;
     auto back = DecodeRequest(Bytes(text), &why);
@@ -271,8 +273,10 @@ TEST(LinkState, DecodesTheUnitAndItsActiveLeg) {
   in.com.etaMinutes = 7;
   in.legs = std::span<const ProgramLeg>(pgr.legs, kMaxLegs);
   in.withLegs = true;
+  in.takesRequests = true;
   auto state = nlohmann::json::parse(BuildStateJson(in));
   EXPECT_EQ(state["unit"], "online");
+  EXPECT_EQ(state["requests"], true);
   EXPECT_NEAR(state["position"]["lat"].get<double>(), 50.0, 1e-6);
   EXPECT_EQ(state["heading"], 350);
   EXPECT_EQ(state["activeLeg"]["ident"], "LSZH");
@@ -312,6 +316,54 @@ TEST(LinkState, WildRecordsBecomeNulls) {
   state = nlohmann::json::parse(BuildStateJson(in));
   EXPECT_EQ(state["unit"], "none");
   EXPECT_FALSE(state.contains("position"));
+}
+
+// The page server's paths, as the HTTP library hands them over (escapes decoded):
+// only plain names of the page's kinds of file below its folder.
+TEST(WebPath, ServesOnlyThePagesOwnFiles) {
+  struct Case {
+    std::string path;
+    std::string file;  // empty: refused
+  };
+  const Case cases[] = {
+      {"/", "index.html"},
+      {"/index.html", "index.html"},
+      {"/js/main.js", "js/main.js"},
+      {"/lib/mqtt.min.js", "lib/mqtt.min.js"},
+      {"/data/countries-50m.json", "data/countries-50m.json"},
+      {"", ""},
+      {"index.html", ""},                // not absolute
+      {"/../etc/passwd", ""},            // out of the folder
+      {"/data/../../x.json", ""},        // out of the folder, further in
+      {"/./index.html", ""},             // "." segments
+      {"/.git/config", ""},              // hidden
+      {"/js/.env.js", ""},               // hidden file
+      {"/js/", ""},                      // a folder: never listed
+      {"/js", ""},                       // no kind of file
+      {"//etc/passwd.json", ""},         // an empty segment
+      {"/js\\..\\x.js", ""},             // backslashes
+      {"/js/main.js%00.html", ""},       // an escape the library did not decode
+      {std::string("/a\0b.js", 7), ""},  // a decoded NUL
+      {"/web.config", ""},               // not one of the page's kinds
+      {"/tervane-link", ""},
+      {"/a/b/c/d/e/f/g/h.js", "a/b/c/d/e/f/g/h.js"},  // eight segments
+      {"/a/b/c/d/e/f/g/h/i.js", ""},                  // nine
+      {"/" + std::string(251, 'a') + ".js", ""},      // 256 bytes
+      {"/" + std::string(250, 'a') + ".js", std::string(250, 'a') + ".js"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    auto file = ResolveWebPath(c.path, &why);
+    if (!c.file.empty()) {
+      ASSERT_TRUE(file) << c.path << ": " << why;
+      EXPECT_EQ(file->relativePath, c.file) << c.path;
+    } else {
+      EXPECT_FALSE(file) << c.path << " served as " << file->relativePath;
+      EXPECT_FALSE(why.empty()) << c.path;
+    }
+  }
+  EXPECT_STREQ(ResolveWebPath("/js/main.js")->contentType, "text/javascript; charset=utf-8");
+  EXPECT_STREQ(ResolveWebPath("/")->contentType, "text/html; charset=utf-8");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 //   {"v":1,"request":"leg","leg":3,"coupled":1}      make leg 3 (0-based) active and set
 //                                                    the heading coupling (0 or 1)
 //   {"v":1,"request":"power","fail":1}               fail the unit (1) or restore it (0)
+//   {"v":1,"request":"probe"}                        nothing: a page sends it once to learn
+//                                                    whether the broker lets it write here
 //
 // The unit clamps the leg to its program, as it does for IpcProbe. Anything else (a
 // longer message, another version, unknown requests, missing or mistyped fields,
@@ -26,7 +28,7 @@ namespace arealink {
 constexpr size_t kMaxRequestBytes = 256;
 
 struct UnitRequest {
-  enum class Kind { kReload, kLeg, kPower } kind = Kind::kReload;
+  enum class Kind { kReload, kLeg, kPower, kProbe } kind = Kind::kReload;
   int32_t leg = 0;      // kLeg: the leg wanted, 0-based
   int32_t coupled = 0;  // kLeg: the coupling wanted, 0 or 1
   int32_t fail = 0;     // kPower: non-zero fails the unit, 0 restores it
@@ -44,7 +46,7 @@ std::vector<UnitRequest> RequestsLeftIn(const ComArea& area, const ComArea& writ
 
 // Writes `request` into a unit's COM_AREA as IpcProbe would: the leg and coupling
 // words before the leg request word, so the unit never sees the request without
-// them. False when the area could not be written.
+// them. A probe writes nothing. False when the area could not be written.
 bool WriteRequest(sys::SharedArea* comArea, const UnitRequest& request);
 
 }  // namespace arealink

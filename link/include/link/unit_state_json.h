@@ -35,6 +35,7 @@ struct StateInput {
   std::span<const ProgramLeg> legs;  // the program's legs (legCount of them, bounded)
   bool withLegs = false;             // include the legs (the program changed, or it is due)
   std::optional<double> trackTrue;   // ground track over the last positions, degrees
+  bool takesRequests = false;        // the publisher writes requests into the unit's area
 };
 
 std::string BuildStateJson(const StateInput& input);
