@@ -346,10 +346,10 @@ TEST(WebPath, ServesOnlyThePagesOwnFiles) {
       {std::string("/a\0b.js", 7), ""},  // a decoded NUL
       {"/web.config", ""},               // not one of the page's kinds
       {"/tervane-link", ""},
-      {"/a/b/c/d/e/f/g/h.js", "a/b/c/d/e/f/g/h.js"},  // eight segments
-      {"/a/b/c/d/e/f/g/h/i.js", ""},                  // nine
-      {"/" + std::string(251, 'a') + ".js", ""},      // 256 bytes
-      {"/" + std::string(250, 'a') + ".js", std::string(250, 'a') + ".js"},
+      {"/a/b/c/d/e/f/g/h.js", "a/b/c/d/e/f/g/h.js"},                         // eight segments
+      {"/a/b/c/d/e/f/g/h/i.js", ""},                                         // nine
+      {"/" + std::string(252, 'a') + ".js", ""},                             // 256 bytes
+      {"/" + std::string(251, 'a') + ".js", std::string(251, 'a') + ".js"},  // 255
   };
   for (const Case& c : cases) {
     std::string why;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The unit beyond one machine, on one machine: a private Mosquitto on a free
-# loopback port with a configuration made for the run, the demo flight flown in
-# real time by a V1 unit and published by tervane-link, a mirror of it in a
-# shared-memory namespace of its own (as another machine would hold it), and
+# The unit beyond one machine, on one machine: a private Mosquitto on free loopback
+# ports (MQTT, and MQTT over WebSockets for browsers) with a configuration made for
+# the run, the demo flight flown in real time by a V1 unit and published by
+# tervane-link, the tablet page served by tervane-link serve, a mirror of the unit in
+# a shared-memory namespace of its own (as another machine would hold it), and
 # tervane-map on the mirror's side: its window when there is a display, else a
 # snapshot every half minute. Ends with the flight, or with Ctrl-C.
 #
@@ -36,11 +37,11 @@ mosquitto=$(command -v mosquitto || echo /usr/sbin/mosquitto)
 work=$(mktemp -d /tmp/tervane-link-demo.XXXXXX)
 pids=()
 # The flight and the publisher first, so that the mirror hears the station go, then
-# the mirror's side, the broker last.
+# the mirror's side and the page's server, the broker last.
 cleanup() {
   local count=${#pids[@]}
   for ((i = 1; i < count && i <= 2; i++)); do kill "${pids[i]}" 2>/dev/null || true; done
-  [ "$count" -gt 3 ] && sleep 0.5 && kill "${pids[3]}" 2>/dev/null || true
+  [ "$count" -gt 3 ] && sleep 0.5 && kill "${pids[@]:3}" 2>/dev/null || true
   [ "$count" -gt 0 ] && sleep 0.2 && kill "${pids[0]}" 2>/dev/null || true
   wait 2>/dev/null || true
 }
@@ -50,14 +51,18 @@ trap 'echo; echo "link-demo: stopped"; exit 0' INT TERM
 # A free loopback port: nothing answers a connection there.
 port_is_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 start_broker() {
-  local port
+  local port ws_port
   for _ in $(seq 1 20); do
     port=$((20000 + RANDOM % 40000))
-    port_is_free "$port" || continue
+    ws_port=$((port + 1))
+    port_is_free "$port" && port_is_free "$ws_port" || continue
     cat > "$work/mosquitto.conf" <<CONF
 # Written by ./tervane link-demo for this run only: the loopback interface, no
 # passwords (docs/network.md shows a configuration with passwords and an access list).
+# The second listener speaks MQTT over WebSockets, for the tablet page.
 listener $port 127.0.0.1
+listener $ws_port 127.0.0.1
+protocol websockets
 allow_anonymous true
 persistence false
 log_dest stderr
@@ -67,7 +72,12 @@ CONF
     "$mosquitto" -c "$work/mosquitto.conf" 2> "$work/mosquitto.log" &
     broker_pid=$!
     for _ in $(seq 1 50); do
-      if ! port_is_free "$port"; then broker_port=$port; pids+=("$broker_pid"); return 0; fi
+      if ! port_is_free "$port" && ! port_is_free "$ws_port"; then
+        broker_port=$port
+        ws_broker_port=$ws_port
+        pids+=("$broker_pid")
+        return 0
+      fi
       kill -0 "$broker_pid" 2>/dev/null || break
       sleep 0.1
     done
@@ -78,7 +88,8 @@ CONF
 }
 start_broker
 broker="mqtt://127.0.0.1:$broker_port"
-echo "link-demo: Mosquitto listens on $broker (configuration: $work/mosquitto.conf)"
+ws_broker="ws://127.0.0.1:$ws_broker_port"
+echo "link-demo: Mosquitto listens on $broker and $ws_broker (configuration: $work/mosquitto.conf)"
 
 # The namespace of the mirror's side: a /dev/shm of its own. Root makes one directly;
 # other users through a user namespace where the kernel allows it.
@@ -96,7 +107,8 @@ fi
   --snapshots "$work" > "$work/flight.log" 2>&1 &
 flight_pid=$!
 pids+=("$flight_pid")
-"$link" publish --broker "$broker" --station demo > "$work/publish.log" 2>&1 &
+# The page may ask things of the unit here: the broker is this run's own, on the loopback.
+"$link" publish --broker "$broker" --station demo --accept-requests > "$work/publish.log" 2>&1 &
 pids+=($!)
 
 map_mode=snapshots
@@ -125,11 +137,27 @@ mkdir -p "$snapshots_dir"
 ' link-demo "$link" "$broker" "$sim" "$map_mode" "$snapshots_dir" "$work" &
 pids+=($!)
 
+# The tablet page, on any free loopback port; its address (with the broker's WebSocket
+# address and the station) is the first line the server prints.
+"$link" serve --http 0 --broker-ws "$ws_broker" --station demo 2> "$work/serve.log" &
+pids+=($!)
+page_url=""
+for _ in $(seq 1 50); do
+  page_url=$(sed -n 's/^tervane-link: serving .* on \(http:[^ ]*\)$/\1/p' "$work/serve.log")
+  [ -n "$page_url" ] && break
+  sleep 0.1
+done
+
 echo "link-demo: the demo flight (8 times real time) is published as station 'demo'; a mirror"
 echo "           in a shared-memory namespace of its own feeds tervane-map ($map_mode)"
 echo "link-demo: watch the broker yourself with:"
 echo "           mosquitto_sub -h 127.0.0.1 -p $broker_port -t 'tervane/#' -v"
 echo "           $link watch --broker $broker"
+if [ -n "$page_url" ]; then
+  echo "link-demo: the tablet page: $page_url"
+else
+  echo "link-demo: the tablet page did not start (see $work/serve.log)" >&2
+fi
 echo "link-demo: logs in $work; Ctrl-C ends the demo"
 started=$SECONDS
 while kill -0 "$flight_pid" 2>/dev/null; do
