@@ -71,8 +71,8 @@ ProgramLeg LegOf(const Airport& airport) {
   ProgramLeg leg{};
   std::strncpy(leg.ident, airport.ident, kIdentChars);
   std::strncpy(leg.name, airport.name, kNameChars);
-  leg.latitude = DegreesCoord(airport.lat, false);
-  leg.longitude = DegreesCoord(airport.lon, true);
+  leg.latitude = DegreesToCoord(airport.lat, false);
+  leg.longitude = DegreesToCoord(airport.lon, true);
   return leg;
 }
 
@@ -110,7 +110,7 @@ void SimulatedUnit::StartLeg(int leg) {
   active_ = leg;
   const ProgramLeg& to = pgr_.legs[leg];
   // The course and distance a unit would compute from here to the leg.
-  GreatCircleLeg ahead = GreatCircleBetween(DegreesCoord(lat_, false), DegreesCoord(lon_, true),
+  GreatCircleLeg ahead = GreatCircleBetween(DegreesToCoord(lat_, false), DegreesToCoord(lon_, true),
                                             to.latitude, to.longitude);
   headingTrue_ = std::fmod(ahead.trueCourse, 360.0);
   toGoNm_ = ahead.km * kNmPerKm;
@@ -127,8 +127,8 @@ void SimulatedUnit::Advance(double seconds) {
     // Arrived: on to the next leg, or back the way it came.
     step -= std::max(0.0, toGoNm_);
     const ProgramLeg& at = pgr_.legs[active_];
-    lat_ = CoordDegrees(at.latitude);
-    lon_ = CoordDegrees(at.longitude);
+    lat_ = CoordToDegrees(at.latitude);
+    lon_ = CoordToDegrees(at.longitude);
     if (active_ + 1 >= legCount_) {
       std::reverse(pgr_.legs, pgr_.legs + legCount_);
       com_.programChecksum =
@@ -142,8 +142,8 @@ void SimulatedUnit::Advance(double seconds) {
 }
 
 void SimulatedUnit::Publish() {
-  com_.aircraftLat = DegreesCoord(lat_, false);
-  com_.aircraftLon = DegreesCoord(lon_, true);
+  com_.aircraftLat = DegreesToCoord(lat_, false);
+  com_.aircraftLon = DegreesToCoord(lon_, true);
   int course = int(headingTrue_) % 360;
   com_.desiredTrack = course;
   com_.commandedHeading = course;

@@ -51,12 +51,12 @@ const char* UnitPresenceName(UnitPresence presence) {
 
 std::optional<double> LatitudeDegrees(const GeoCoord& c) {
   if (!ValidLatitude(c)) return std::nullopt;
-  return CoordDegrees(c);
+  return CoordToDegrees(c);
 }
 
 std::optional<double> LongitudeDegrees(const GeoCoord& c) {
   if (!ValidLongitude(c)) return std::nullopt;
-  return CoordDegrees(c);
+  return CoordToDegrees(c);
 }
 
 std::string BuildStateJson(const StateInput& in) {

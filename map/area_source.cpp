@@ -93,7 +93,7 @@ const MapScene& AreaSource::Poll(double now) {
         Waypoint w;
         w.ident = FieldText(leg.ident);
         w.valid = ValidLatitude(leg.latitude) && ValidLongitude(leg.longitude);
-        w.position = w.valid ? LatLon{CoordDegrees(leg.latitude), CoordDegrees(leg.longitude)}
+        w.position = w.valid ? LatLon{CoordToDegrees(leg.latitude), CoordToDegrees(leg.longitude)}
                              : LatLon{0, 0};
         scene.waypoints.push_back(std::move(w));
       }
@@ -119,7 +119,7 @@ const MapScene& AreaSource::Poll(double now) {
 
   scene.hasAircraft = online && ValidLatitude(com.aircraftLat) && ValidLongitude(com.aircraftLon);
   if (scene.hasAircraft) {
-    scene.aircraft = {CoordDegrees(com.aircraftLat), CoordDegrees(com.aircraftLon)};
+    scene.aircraft = {CoordToDegrees(com.aircraftLat), CoordToDegrees(com.aircraftLon)};
     scene.headingDegrees = double(((int64_t(com.aircraftHeading) % 360) + 360) % 360);
     bool jumped = !scene.trail.empty() &&
                   DistanceNm(scene.trail.back().position, scene.aircraft) > kTrailJumpNm;

@@ -32,7 +32,7 @@ std::vector<LatLon> SampleGreatCircle(const GeoCoord& latA, const GeoCoord& lonA
 
   std::vector<LatLon> points;
   points.reserve(size_t(parts) + 1);
-  points.push_back({CoordDegrees(latA), CoordDegrees(lonA)});
+  points.push_back({CoordToDegrees(latA), CoordToDegrees(lonA)});
   double ra = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
   double rw = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
   double dot = (a.x * w.x + a.y * w.y + a.z * w.z) / (ra * rw);
@@ -51,13 +51,13 @@ std::vector<LatLon> SampleGreatCircle(const GeoCoord& latA, const GeoCoord& lonA
     }
     points.push_back(LatLonOfVector(p));
   }
-  points.push_back({CoordDegrees(latW), CoordDegrees(lonW)});
+  points.push_back({CoordToDegrees(latW), CoordToDegrees(lonW)});
   return points;
 }
 
 std::vector<LatLon> SampleGreatCircle(LatLon a, LatLon w, double stepNm) {
-  return SampleGreatCircle(DegreesCoord(a.lat, false), DegreesCoord(a.lon, true),
-                           DegreesCoord(w.lat, false), DegreesCoord(w.lon, true), stepNm);
+  return SampleGreatCircle(DegreesToCoord(a.lat, false), DegreesToCoord(a.lon, true),
+                           DegreesToCoord(w.lat, false), DegreesToCoord(w.lon, true), stepNm);
 }
 
 }  // namespace map

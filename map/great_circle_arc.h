@@ -9,7 +9,7 @@
 
 #include "projection.h"
 #include "wire/program_records.h"
-#include "wire/unit_geometry.h"  // CoordDegrees, ValidLatitude, ValidLongitude
+#include "wire/unit_geometry.h"  // CoordToDegrees, ValidLatitude, ValidLongitude
 
 namespace map {
 

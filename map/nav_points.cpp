@@ -21,7 +21,7 @@ bool ParseField(const char* text, bool longitude, double* degrees) {
   GeoCoord c{};
   if (ParseGeoCoord(&c, text, longitude ? 1 : 0, kParsed) != kParsed) return false;
   if (longitude ? !ValidLongitude(c) : !ValidLatitude(c)) return false;
-  *degrees = CoordDegrees(c);
+  *degrees = CoordToDegrees(c);
   return true;
 }
 

@@ -244,8 +244,8 @@ QByteArray WriteFlightGearRoute(const Plan& plan, const std::vector<bool>& airpo
     xml.writeAttribute("n", QString::number(i));
     typed("type", "string", "basic");
     typed("ident", "string", FieldString(leg.ident));
-    typed("lon", "double", DegreesText(CoordDegrees(leg.longitude)));
-    typed("lat", "double", DegreesText(CoordDegrees(leg.latitude)));
+    typed("lon", "double", DegreesText(CoordToDegrees(leg.longitude)));
+    typed("lat", "double", DegreesText(CoordToDegrees(leg.latitude)));
     xml.writeEndElement();
   }
   xml.writeEndElement();

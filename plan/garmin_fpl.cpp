@@ -226,8 +226,8 @@ QByteArray WriteGarminFpl(const Plan& plan, const std::vector<bool>& airports, O
     xml.writeTextElement("identifier", entry.identifier);
     xml.writeTextElement("type", entry.type);
     xml.writeTextElement("country-code", "");
-    xml.writeTextElement("lat", DegreesText(CoordDegrees(entry.leg->latitude)));
-    xml.writeTextElement("lon", DegreesText(CoordDegrees(entry.leg->longitude)));
+    xml.writeTextElement("lat", DegreesText(CoordToDegrees(entry.leg->latitude)));
+    xml.writeTextElement("lon", DegreesText(CoordToDegrees(entry.leg->longitude)));
     xml.writeTextElement("comment", FieldString(entry.leg->name));
     xml.writeEndElement();
   }

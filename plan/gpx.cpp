@@ -140,8 +140,8 @@ QByteArray WriteGpx(const Plan& plan, Outcome* outcome) {
     xml.writeTextElement("desc", QString::fromStdString(plan.description));
   for (const ProgramLeg& leg : plan.legs) {
     xml.writeStartElement("rtept");
-    xml.writeAttribute("lat", DegreesText(CoordDegrees(leg.latitude)));
-    xml.writeAttribute("lon", DegreesText(CoordDegrees(leg.longitude)));
+    xml.writeAttribute("lat", DegreesText(CoordToDegrees(leg.latitude)));
+    xml.writeAttribute("lon", DegreesText(CoordToDegrees(leg.longitude)));
     xml.writeTextElement("name", FieldString(leg.ident));
     if (leg.name[0] != '\0') xml.writeTextElement("desc", FieldString(leg.name));
     xml.writeEndElement();

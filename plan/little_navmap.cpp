@@ -174,8 +174,8 @@ QByteArray WriteLittleNavmap(const Plan& plan, const std::vector<bool>& airports
     xml.writeTextElement("Ident", FieldString(leg.ident));
     xml.writeTextElement("Type", airports[i] ? "AIRPORT" : "USER");
     xml.writeEmptyElement("Pos");
-    xml.writeAttribute("Lon", DegreesText(CoordDegrees(leg.longitude)));
-    xml.writeAttribute("Lat", DegreesText(CoordDegrees(leg.latitude)));
+    xml.writeAttribute("Lon", DegreesText(CoordToDegrees(leg.longitude)));
+    xml.writeAttribute("Lat", DegreesText(CoordToDegrees(leg.latitude)));
     xml.writeAttribute("Alt", "0.00");
     xml.writeEndElement();
   }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "wire/program_file.h"
+#include "wire/unit_geometry.h"
 
 namespace plan {
 
@@ -116,8 +117,8 @@ bool ReadContext::AddPoint(const SourcePoint& point, long line, const std::strin
       notice += "written as " + Quoted(shown) + " (Windows-1252)";
     Notice(notice);
   }
-  if (!DegreesToCoord(point.latitude, false, &leg.latitude) ||
-      !DegreesToCoord(point.longitude, true, &leg.longitude)) {
+  if (!DegreesToRoundedCoord(point.latitude, false, &leg.latitude) ||
+      !DegreesToRoundedCoord(point.longitude, true, &leg.longitude)) {
     return Fail(line, element, "coordinate out of range");
   }
   plan_.legs.push_back(leg);
@@ -237,7 +238,7 @@ std::string CoordinateProblem(double latitude, double longitude) {
   return "";
 }
 
-bool DegreesToCoord(double degrees, bool longitude, GeoCoord* coord) {
+bool DegreesToRoundedCoord(double degrees, bool longitude, GeoCoord* coord) {
   double limit = longitude ? 180.0 : 90.0;
   if (!std::isfinite(degrees) || degrees < -limit || degrees > limit) return false;
   long long hundredths = std::llround(std::fabs(degrees) * 6000.0);
@@ -277,13 +278,7 @@ bool CheckPlanForWriting(const Plan& plan, Outcome* outcome) {
   }
   for (size_t i = 0; i < plan.legs.size(); ++i) {
     const ProgramLeg& leg = plan.legs[i];
-    auto valid = [](const GeoCoord& c, char positive, char negative, int maxDegrees) {
-      return (c.hemisphere == positive || c.hemisphere == negative) && c.degrees >= 0 &&
-             c.degrees <= maxDegrees && std::isfinite(c.decimalMinutes) &&
-             c.decimalMinutes >= 0.0 && c.decimalMinutes < 60.0 &&
-             (c.degrees < maxDegrees || c.decimalMinutes == 0.0);
-    };
-    if (!valid(leg.latitude, 'N', 'S', 90) || !valid(leg.longitude, 'E', 'W', 180)) {
+    if (!ValidLatitude(leg.latitude) || !ValidLongitude(leg.longitude)) {
       outcome->ok = false;
       outcome->error = "leg " + std::to_string(i + 1) + " (" + Utf8(FieldString(leg.ident)) +
                        "): coordinate out of range";

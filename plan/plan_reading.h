@@ -88,7 +88,7 @@ void AddPendingLegs(const std::vector<PendingLeg>& legs, ReadContext& context);
 
 // Text for a program field: control characters become blanks, characters without a
 // Windows-1252 byte lose their accents or become '?', and the text is cut to
-// `limit` bytes. Sets *changed when the text differs from `text` in anything but
+// `limit` bytes. Sets *converted when the text differs from `text` in anything but
 // surrounding blanks, *cut when it was cut.
 std::string ToProgramText(const QString& text, size_t limit, bool* converted, bool* cut);
 // A program field's Windows-1252 text as a QString.
@@ -102,8 +102,9 @@ QString FieldString(const char (&field)[N]) {
 std::string CoordinateProblem(double latitude, double longitude);
 
 // Decimal degrees to a program coordinate, rounded to hundredths of a minute (the
-// program file's precision); false when not a number or out of range.
-bool DegreesToCoord(double degrees, bool longitude, GeoCoord* coord);
+// program file's precision; the exact conversion is the wire's DegreesToCoord);
+// false when not a number or out of range.
+bool DegreesToRoundedCoord(double degrees, bool longitude, GeoCoord* coord);
 
 // A number of a file: decimal text with optional sign, surrounding blanks allowed.
 std::optional<double> ParseNumber(const QString& text);
@@ -112,7 +113,7 @@ std::optional<double> ParseNumber(const QString& text);
 QString DegreesText(double degrees);
 
 // Refuses a plan the writers cannot write: more than kMaxLegs legs, or a coordinate
-// a program could not hold. `format` names the target in the message.
+// a program could not hold (the message, in outcome->error, names the leg).
 bool CheckPlanForWriting(const Plan& plan, Outcome* outcome);
 
 // A count with its noun: "1 waypoint", "2 waypoints".

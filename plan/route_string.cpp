@@ -93,8 +93,8 @@ std::map<QString, std::vector<SourcePoint>> FindAirports(const std::string& data
       SourcePoint point;
       point.ident = ident;
       point.name = candidate.name;
-      point.latitude = CoordDegrees(candidate.leg.latitude);
-      point.longitude = CoordDegrees(candidate.leg.longitude);
+      point.latitude = CoordToDegrees(candidate.leg.latitude);
+      point.longitude = CoordToDegrees(candidate.leg.longitude);
       airports[ident].push_back(point);
     }
   }
@@ -113,8 +113,8 @@ std::vector<bool> KnownAirportEnds(const Plan& plan, const std::string& database
     if (found == airports.end()) continue;
     for (const SourcePoint& airport : found->second) {
       ProgramLeg at{};
-      if (!DegreesToCoord(airport.latitude, false, &at.latitude) ||
-          !DegreesToCoord(airport.longitude, true, &at.longitude))
+      if (!DegreesToRoundedCoord(airport.latitude, false, &at.latitude) ||
+          !DegreesToRoundedCoord(airport.longitude, true, &at.longitude))
         continue;
       // The same ident far away is a point of the pilot's that happens to be named
       // like an airport, not that airport.
@@ -185,8 +185,8 @@ Outcome ResolveRouteString(const std::string& route, const std::string& name,
     SourcePoint point;
     point.ident = idents[i];
     point.name = chosen->name;
-    point.latitude = CoordDegrees(chosen->leg.latitude);
-    point.longitude = CoordDegrees(chosen->leg.longitude);
+    point.latitude = CoordToDegrees(chosen->leg.latitude);
+    point.longitude = CoordToDegrees(chosen->leg.longitude);
     if (!context.AddPoint(point, 0, "")) break;
     previous = chosen;
   }

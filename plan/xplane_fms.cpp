@@ -181,8 +181,8 @@ QByteArray WriteXPlaneFms(const Plan& plan, const std::vector<bool>& airports, O
     QString via = airport ? (i == 0 ? "ADEP" : "ADES") : "DRCT";
     add(QString("%1 %2 %3 0.000000 %4 %5")
             .arg(airport ? 1 : 28)
-            .arg(idents[i], via, DegreesText(CoordDegrees(leg.latitude)),
-                 DegreesText(CoordDegrees(leg.longitude))));
+            .arg(idents[i], via, DegreesText(CoordToDegrees(leg.latitude)),
+                 DegreesText(CoordToDegrees(leg.longitude))));
   }
   bool named = false;
   for (const ProgramLeg& leg : plan.legs) named |= leg.name[0] != '\0';

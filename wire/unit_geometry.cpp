@@ -60,7 +60,7 @@ double GeoToRadians(char hemisphere, int32_t degrees, double decimalMinutes) {
   return angle;
 }
 
-double CoordDegrees(const GeoCoord& coord) {
+double CoordToDegrees(const GeoCoord& coord) {
   double degrees = coord.degrees + coord.decimalMinutes / 60.0;
   return coord.hemisphere == 'W' || coord.hemisphere == 'S' ? -degrees : degrees;
 }
@@ -75,7 +75,7 @@ static bool ValidCoord(const GeoCoord& c, char positive, char negative, int limi
 bool ValidLatitude(const GeoCoord& coord) { return ValidCoord(coord, 'N', 'S', 90); }
 bool ValidLongitude(const GeoCoord& coord) { return ValidCoord(coord, 'E', 'W', 180); }
 
-GeoCoord DegreesCoord(double degrees, bool longitude) {
+GeoCoord DegreesToCoord(double degrees, bool longitude) {
   GeoCoord c{};
   c.hemisphere = longitude ? (degrees < 0 ? 'W' : 'E') : (degrees < 0 ? 'S' : 'N');
   double a = std::fabs(degrees);

@@ -250,8 +250,8 @@ ProgramLeg Leg(const char* ident, const char* name, double lat, double lon) {
   ProgramLeg leg{};
   std::strncpy(leg.ident, ident, kIdentChars);
   std::strncpy(leg.name, name, kNameChars);
-  leg.latitude = DegreesCoord(lat, false);
-  leg.longitude = DegreesCoord(lon, true);
+  leg.latitude = DegreesToCoord(lat, false);
+  leg.longitude = DegreesToCoord(lon, true);
   return leg;
 }
 
@@ -262,8 +262,8 @@ TEST(LinkState, DecodesTheUnitAndItsActiveLeg) {
   StateInput in;
   in.station = "st";
   in.presence = UnitPresence::kRunning;
-  in.com.aircraftLat = DegreesCoord(50.0, false);
-  in.com.aircraftLon = DegreesCoord(-1.5, true);
+  in.com.aircraftLat = DegreesToCoord(50.0, false);
+  in.com.aircraftLon = DegreesToCoord(-1.5, true);
   in.com.aircraftHeading = -10;
   in.com.modelCode = 1;
   in.com.legCount = 2;

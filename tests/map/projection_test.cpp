@@ -15,8 +15,8 @@ using map::LatLon;
 using map::Projection;
 
 double UnitDistanceNm(LatLon a, LatLon b) {
-  return GreatCircleBetween(DegreesCoord(a.lat, false), DegreesCoord(a.lon, true),
-                            DegreesCoord(b.lat, false), DegreesCoord(b.lon, true))
+  return GreatCircleBetween(DegreesToCoord(a.lat, false), DegreesToCoord(a.lon, true),
+                            DegreesToCoord(b.lat, false), DegreesToCoord(b.lon, true))
              .km *
          kNmPerKm;
 }
@@ -79,8 +79,8 @@ TEST(Projection, NorthIsUpAndEastIsRight) {
   for (LatLon to : {LatLon{48.35, 11.79}, LatLon{40.0, -3.7}, LatLon{60.2, 24.9}}) {
     QPointF q = p.ToPixel(to);
     double mapCourse = std::fmod(std::atan2(q.x() - 100, 100 - q.y()) * 180 / M_PI + 360, 360);
-    double unitCourse = GreatCircleBetween(DegreesCoord(47, false), DegreesCoord(8, true),
-                                           DegreesCoord(to.lat, false), DegreesCoord(to.lon, true))
+    double unitCourse = GreatCircleBetween(DegreesToCoord(47, false), DegreesToCoord(8, true),
+                                           DegreesToCoord(to.lat, false), DegreesToCoord(to.lon, true))
                             .trueCourse;
     EXPECT_NEAR(mapCourse, unitCourse, 1e-4);
   }

@@ -31,11 +31,11 @@ class NavFixture : public ::testing::Test {
   void SetVar(uint32_t token, double value) { Host().variables[token] = value; }
 
   void SetAircraft(double lat, double lon) {
-    gps.presentLat = DegreesCoord(lat, false);
-    gps.presentLon = DegreesCoord(lon, true);
+    gps.presentLat = DegreesToCoord(lat, false);
+    gps.presentLon = DegreesToCoord(lon, true);
   }
   void SetWaypoint(int index, double lat, double lon) {
-    gps.legs[index].latitude = DegreesCoord(lat, false);
-    gps.legs[index].longitude = DegreesCoord(lon, true);
+    gps.legs[index].latitude = DegreesToCoord(lat, false);
+    gps.legs[index].longitude = DegreesToCoord(lon, true);
   }
 };

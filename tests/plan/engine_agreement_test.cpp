@@ -1,8 +1,9 @@
 // The plan library's course, distance and ground speed against the engine itself:
-// tervane-plan show must give the figures a unit shows in flight, and the plan
-// library follows the engine's formulas without linking it. Built with a V1 engine
-// and the counting test panel, the navigation tests' fixture serving the
-// simulator's variables.
+// tervane-plan show must give the figures a unit shows in flight. The plan library
+// shares the unit's geometry (wire/unit_geometry) but not the engine's wind triangle
+// or its sequencing, so this checks what a unit in flight shows, not a formula
+// against itself. Built with a V1 engine and the counting test panel, the navigation
+// tests' fixture serving the simulator's variables.
 #include <cmath>
 
 #include "nav_fixture.h"

@@ -13,7 +13,7 @@ using namespace plantest;
 
 constexpr double kRadiusNm = 6371.03 * 0.539956803456;
 
-double Radians(const GeoCoord& c) { return CoordDegrees(c) * M_PI / 180.0; }
+double Radians(const GeoCoord& c) { return CoordToDegrees(c) * M_PI / 180.0; }
 
 TEST(GreatCircle, MatchesTheSphericalFormulas) {
   const ProgramLeg legs[][2] = {

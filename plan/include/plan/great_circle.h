@@ -4,7 +4,7 @@
 #pragma once
 
 #include "wire/program_records.h"
-#include "wire/unit_geometry.h"  // CoordDegrees
+#include "wire/unit_geometry.h"  // CoordToDegrees
 
 namespace plan {
 

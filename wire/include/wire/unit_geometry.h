@@ -32,7 +32,7 @@ double GeoToRadians(char hemisphere, int32_t degrees, double decimalMinutes);
 
 // Angle of a coordinate in degrees (degrees + decimalMinutes / 60), negative for 'W'
 // and 'S': the form maps and other programs' files take.
-double CoordDegrees(const GeoCoord& coord);
+double CoordToDegrees(const GeoCoord& coord);
 
 // True when a coordinate read from another process or a file is one that can be
 // placed: the right hemisphere letters, and degrees and minutes within their ranges
@@ -41,9 +41,11 @@ bool ValidLatitude(const GeoCoord& coord);
 bool ValidLongitude(const GeoCoord& coord);
 
 // The coordinate record of an angle in degrees, negative for 'S' or 'W' (`longitude`
-// picks which pair): whole degrees, decimal minutes, and their whole minutes and
-// seconds. The inverse of CoordDegrees.
-GeoCoord DegreesCoord(double degrees, bool longitude);
+// picks which pair): the whole degrees cut off, the rest kept exactly as decimal
+// minutes (whole minutes and seconds cut from them). The inverse of CoordToDegrees;
+// a program file's coordinate, rounded to its hundredths of a minute, is the plan
+// library's DegreesToRoundedCoord.
+GeoCoord DegreesToCoord(double degrees, bool longitude);
 
 // The point at longitude `lambda` and latitude `phi` (radians) on the sphere.
 GeoVector GeoToVector(double lambda, double phi);
