@@ -1,6 +1,8 @@
 // What each reader refuses, and how: the message names the file, the line and the
 // element where the format has them, and the reason; the plan given is left as it
 // was. Too many legs are refused with their count, however many there are.
+#include <cmath>
+
 #include "plan/route_database.h"
 #include "plan_test_support.h"
 
@@ -230,6 +232,34 @@ TEST(PlanRefusals, AProgramFileRefusalNamesLegLineAndCode) {
   EXPECT_EQ(missing.error, "/nonexistent/plan.gpx: no such file");
   plan::Outcome folder = plan::ReadPlanFile("/tmp", Format::kGpx, {}, &result);
   EXPECT_EQ(folder.error, "/tmp: not a regular file");
+}
+
+// A program a unit could not hold is never written: a coordinate past the pole or
+// the date line, or minutes that are not minutes, are refused with the leg.
+TEST(PlanRefusals, WritersRefuseALegNoProgramCanHold) {
+  const struct {
+    const char* what;
+    GeoCoord latitude, longitude;
+  } cases[] = {
+      {"past the pole", {'N', 90, 0, 0, 0.5}, {'E', 0, 0, 0, 0.0}},
+      {"past the date line", {'N', 10, 0, 0, 0.0}, {'W', 181, 0, 0, 0.0}},
+      {"minutes out of range", {'S', 10, 0, 0, 60.0}, {'E', 0, 0, 0, 0.0}},
+      {"minutes not a number", {'N', 10, 0, 0, NAN}, {'E', 0, 0, 0, 0.0}},
+      {"no hemisphere", {'X', 10, 0, 0, 0.0}, {'E', 0, 0, 0, 0.0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    plan::Plan wild;
+    ProgramLeg leg{};
+    std::strcpy(leg.ident, "BAD");
+    leg.latitude = c.latitude;
+    leg.longitude = c.longitude;
+    wild.legs.push_back(leg);
+    std::string bytes;
+    plan::Outcome outcome = plan::WritePlanBytes(wild, Format::kGpx, &bytes, {});
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.error, "leg 1 (BAD): coordinate out of range");
+  }
 }
 
 }  // namespace
