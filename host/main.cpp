@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "bridge_run.h"
 #include "flight_summary.h"
@@ -189,7 +190,10 @@ static int FlyWindow(const std::string& panelFile, const std::string& simDir, do
   std::cout << text::Printable(program) << "\n" << std::flush;
   window->SetInstructions(QString::fromStdString(
       scenario.description.empty() ? program : scenario.description + "\n\n" + program));
-  std::unique_ptr<QMainWindow> shell(host::WrapWithMapPane(window, simDir, showMap));
+  std::string mapNotes;
+  std::unique_ptr<QMainWindow> shell(host::WrapWithMapPane(window, simDir, showMap, &mapNotes));
+  std::istringstream mapNoteLines(mapNotes);
+  for (std::string line; std::getline(mapNoteLines, line);) PrintStatus("map pane: " + line);
   std::string fitted = host::FitWindowToScreen(shell.get(), window);
   if (!fitted.empty()) PrintStatus(fitted);
   shell->show();

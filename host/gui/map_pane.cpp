@@ -21,13 +21,14 @@ constexpr int kMapWidth = 560;
 constexpr int kMapMinimumWidth = 420;
 constexpr int kMapMinimumHeight = 360;
 
-QMainWindow* WrapWithMapPane(PanelWindow* panel, const std::string& simDir, bool showMap) {
+QMainWindow* WrapWithMapPane(PanelWindow* panel, const std::string& simDir, bool showMap,
+                             std::string* notes) {
   auto* shell = new QMainWindow;
   shell->setWindowTitle(panel->windowTitle());
   shell->setCentralWidget(panel);
   auto* dock = new QDockWidget("Map", shell);
   dock->setObjectName("map");
-  auto* pane = new map::MapPanel(map::LoadMapRenderer(simDir));
+  auto* pane = new map::MapPanel(map::LoadMapRenderer(simDir, notes));
   pane->setMinimumSize(kMapMinimumWidth, kMapMinimumHeight);
   dock->setWidget(pane);
   shell->addDockWidget(Qt::RightDockWidgetArea, dock);

@@ -17,8 +17,10 @@ class PanelWindow;
 
 // A main window holding `panel` (it takes it over) with the map pane docked on its
 // right, shown or hidden as `showMap` says. `simDir` holds the map's land,
-// airport and navaid files.
-QMainWindow* WrapWithMapPane(PanelWindow* panel, const std::string& simDir, bool showMap);
+// airport and navaid files; what is missing or damaged among them is added to
+// `notes` (a line each), for the caller to tell.
+QMainWindow* WrapWithMapPane(PanelWindow* panel, const std::string& simDir, bool showMap,
+                             std::string* notes = nullptr);
 
 // What a window manager adds around a window (title bar, borders), kept free when
 // the window is sized before it is shown and its frame is not yet known.

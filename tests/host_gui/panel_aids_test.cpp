@@ -1,18 +1,24 @@
 // What shows a pilot where a panel can be clicked: the cursor of each cursor id,
 // the cursor of the rectangle under the pointer, the outline that F1 toggles, and
-// the layout's instructions in the side panel.
+// the layout's instructions in the side panel; and what the map pane could not load.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QTest>
 #include <QTextDocument>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 
+#include "gui/map_pane.h"
 #include "gui/panel_cursors.h"
 #include "gui/panel_window.h"
 #include "host.h"
 #include "panel/gauge_records.h"
+#include "support/temp_folder.h"
 #include "support/test_panel/recorder_gauge.h"
 
 namespace {
@@ -90,6 +96,22 @@ TEST(PanelCursors, F1OutlinesTheClickableRectanglesAndTheInstructionsShow) {
   for (QLabel* label : window.findChildren<QLabel*>())
     shown |= label->text().startsWith("Click the title line") && label->isVisible();
   EXPECT_TRUE(shown);
+}
+
+// A damaged land file and an empty database folder leave the map pane's layers
+// empty, and the pane says so instead of drawing a blank sea without a word.
+TEST(MapPane, WhatItCouldNotLoadIsTold) {
+  testsupport::TempFolder sim;
+  std::filesystem::path folder = sim.path() / "TERVANE" / "FS98dtb";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "land-50m.tvl", std::ios::binary) << "not a land file";
+  host::Host panel(TEST_SIM_DIR);
+  panel.Load("TEST_RECORDER.gau");
+  std::string notes;
+  std::unique_ptr<QMainWindow> shell(
+      host::WrapWithMapPane(new host::PanelWindow(panel, 1.0), sim.path().string(), true, &notes));
+  EXPECT_NE(notes.find("no land: "), std::string::npos) << notes;
+  EXPECT_NE(notes.find("no airports or navaids in " + folder.string()), std::string::npos) << notes;
 }
 
 }  // namespace
