@@ -149,10 +149,18 @@ std::vector<AircraftMapping> LoadMappings(const std::vector<std::string>& folder
   std::vector<AircraftMapping> mappings = BuiltInMappings();
   std::map<std::string, std::string> fileOf;  // aircraft -> the file that mapped it
   for (const std::string& folder : folders) {
+    // A folder that is not there maps nothing; one that is there but cannot be
+    // listed (no permission, a loop of links) is said, not taken for empty.
     std::error_code error;
-    if (folder.empty() || !fs::is_directory(folder, error)) continue;
+    if (folder.empty()) continue;
+    bool isFolder = fs::is_directory(folder, error);
+    if (error && error != std::errc::no_such_file_or_directory)
+      throw std::runtime_error(folder + ": cannot be listed: " + error.message());
+    if (!isFolder) continue;
     std::vector<fs::path> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+    fs::directory_iterator listing(folder, error);
+    if (error) throw std::runtime_error(folder + ": cannot be listed: " + error.message());
+    for (const fs::directory_entry& entry : listing)
       if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {

@@ -32,7 +32,7 @@ AircraftMapping ParseMapping(std::string_view json, const std::string& origin);
 std::string UserMappingFolder();
 
 // The built-in mappings, then every *.json file of each folder in name order (a
-// folder that does not exist is skipped). A file's mapping replaces a built-in
+// folder that does not exist is skipped; one that cannot be listed is an error). A file's mapping replaces a built-in
 // one of the same aircraft; two files naming one aircraft are an error naming both.
 std::vector<AircraftMapping> LoadMappings(const std::vector<std::string>& folders);
 

@@ -155,4 +155,19 @@ TEST_F(MappingFolders, TwoFilesForOneAircraftOrABadFileStopTheLoad) {
   EXPECT_THROW(LoadMappings({Folder("b")}), std::runtime_error);
 }
 
+// A folder that is there but cannot be listed stops the load with its name, instead
+// of flying the pilot's aircraft with no autopilot as if the folder were empty. A
+// loop of links fails to list for every user, root too.
+TEST_F(MappingFolders, AFolderThatCannotBeListedIsSaid) {
+  std::filesystem::create_symlink(dir_ / "loop", dir_ / "loop");
+  try {
+    LoadMappings({Folder("a"), Folder("loop")});
+    FAIL() << "a folder that cannot be listed was taken for an empty one";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(Folder("loop") + ": cannot be listed: "),
+              std::string::npos)
+        << e.what();
+  }
+}
+
 }  // namespace
