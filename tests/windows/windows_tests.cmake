@@ -3,10 +3,18 @@
 # services layer's own suite, and those of the Linux suites whose subject is the
 # same on both systems, with their POSIX-only cases skipped by condition.
 
-# GoogleTest from Debian's sources (googletest), built with the Windows compiler.
+# GoogleTest from its sources (Debian's googletest package puts them in
+# /usr/src/googletest), built with the Windows compiler.
+find_path(TERVANE_GOOGLETEST_SOURCES googletest/CMakeLists.txt
+  PATHS /usr/src/googletest NO_DEFAULT_PATH
+  DOC "GoogleTest's sources, built for Windows (Debian's googletest package)")
+if(NOT TERVANE_GOOGLETEST_SOURCES)
+  message(FATAL_ERROR "GoogleTest's sources were not found: install Debian's googletest "
+                      "package, or set TERVANE_GOOGLETEST_SOURCES to their folder")
+endif()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+add_subdirectory(${TERVANE_GOOGLETEST_SOURCES} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 set(windows_tests_dir ${CMAKE_BINARY_DIR}/tests)
 set(TERVANE_WINDOWS_TESTS "" CACHE INTERNAL "the Windows test programs")

@@ -34,7 +34,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 sim="${TERVANE_FG_SIM_DIR:-$root/build/release/sim}"
 # Work files, and fgfs itself, may be elsewhere (the script's tests use stand-ins).
 work="${TERVANE_FG_WORK:-$root/.cache/flightgear}"
-fgfs="${TERVANE_FG_FGFS:-/usr/games/fgfs}"
+# Debian installs fgfs in /usr/games, which is not on every PATH.
+fgfs="${TERVANE_FG_FGFS:-$(command -v fgfs || echo /usr/games/fgfs)}"
 listen_port=${TERVANE_FG_LISTEN:-5501}
 send_port=${TERVANE_FG_SEND:-5502}
 property_port=${TERVANE_FG_PROPERTIES:-5503}
