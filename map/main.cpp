@@ -84,10 +84,10 @@ map::MapView DefaultView(const map::MapScene& scene, QSize size) {
   view.centre = {std::atan2(z, std::hypot(x, y)) * 180 / M_PI, std::atan2(y, x) * 180 / M_PI};
   // Projected at one NM a pixel, a waypoint q fits when |q.x| <= w/2 and |q.y| <= h/2
   // pixels of the wanted scale.
-  map::Projection projection(view.centre, 1.0, QPointF(0, 0));
+  map::Projection projection(view.centre, 1.0, map::ScreenPoint{});
   double scale = 20.0 / half;
   for (const map::LatLon& p : points) {
-    QPointF q = projection.ToPixel(p);
+    QPointF q = ToQt(projection.ToPixel(p));
     scale = std::max(
         {scale, std::fabs(q.x()) / (size.width() / 2.0), std::fabs(q.y()) / (size.height() / 2.0)});
   }

@@ -129,7 +129,8 @@ struct MapRenderer::LegCache {
 };
 
 Projection ProjectionFor(const MapView& view, QSize size) {
-  return Projection(view.centre, view.nmPerPixel, QPointF(size.width() / 2.0, size.height() / 2.0));
+  return Projection(view.centre, view.nmPerPixel,
+                    ScreenPoint{size.width() / 2.0, size.height() / 2.0});
 }
 
 namespace {
@@ -210,7 +211,7 @@ namespace {
 // The angle from the anchor within which pieces are projected: the bounds'
 // farthest corner, with a margin, never beyond kFarthestAngle.
 double CullAngle(const Projection& projection, QRectF bounds) {
-  QPointF o = projection.Origin();
+  QPointF o = ToQt(projection.Origin());
   double farthest = 0;
   for (QPointF c : {bounds.topLeft(), bounds.topRight(), bounds.bottomLeft(), bounds.bottomRight()})
     farthest = std::max(farthest, std::hypot(c.x() - o.x(), c.y() - o.y()));
@@ -229,14 +230,14 @@ const MapRenderer::Cache& MapRenderer::CacheFor(const Projection& projection, QR
   Cache& c = *cache_;
   if (c.valid && c.anchor.lat == projection.Anchor().lat &&
       c.anchor.lon == projection.Anchor().lon && c.nmPerPixel == projection.NmPerPixel() &&
-      c.origin == projection.Origin() && c.bounds == bounds)
+      c.origin == ToQt(projection.Origin()) && c.bounds == bounds)
     return c;
   const Geometry& g = *geometry_;
   c = Cache{};
   c.valid = true;
   c.anchor = projection.Anchor();
   c.nmPerPixel = projection.NmPerPixel();
-  c.origin = projection.Origin();
+  c.origin = ToQt(projection.Origin());
   c.bounds = bounds;
   c.land.setFillRule(Qt::OddEvenFill);
   double anchor[3];
@@ -249,7 +250,7 @@ const MapRenderer::Cache& MapRenderer::CacheFor(const Projection& projection, QR
   auto project = [&](Span s, bool closed) {
     run.clear();
     for (uint32_t i = s.first; i < s.first + s.count; ++i) {
-      QPointF p = projection.ToPixel(g.xyz[3 * i], g.xyz[3 * i + 1], g.xyz[3 * i + 2]);
+      QPointF p = ToQt(projection.ToPixel(g.xyz[3 * i], g.xyz[3 * i + 1], g.xyz[3 * i + 2]));
       bool last = i + 1 == s.first + s.count;
       if (!run.isEmpty() && !g.pinned[i] && !last) {
         QPointF d = p - run.back();
@@ -284,7 +285,7 @@ const MapRenderer::Cache& MapRenderer::CacheFor(const Projection& projection, QR
   for (size_t i = 0; i < g.nav.size(); ++i) {
     const float* v = &g.navXyz[3 * i];
     if (v[0] * anchor[0] + v[1] * anchor[1] + v[2] * anchor[2] < cosCull) continue;
-    QPointF p = projection.ToPixel(v[0], v[1], v[2]);
+    QPointF p = ToQt(projection.ToPixel(v[0], v[1], v[2]));
     if (!bounds.contains(p)) continue;
     int col = std::clamp(int((p.x() - bounds.left()) / cell), 0, columns - 1);
     int row = std::clamp(int((p.y() - bounds.top()) / cell), 0, rows - 1);
@@ -356,7 +357,7 @@ void DrawArc(QPainter& painter, const Projection& projection, const std::vector<
       flush();
       continue;
     }
-    run.append(projection.ToPixel(p));
+    run.append(ToQt(projection.ToPixel(p)));
   }
   flush();
 }
@@ -437,7 +438,7 @@ void AddArcRuns(const Projection& projection, const std::vector<LatLon>& samples
       run.clear();
       continue;
     }
-    run.append(projection.ToPixel(p));
+    run.append(ToQt(projection.ToPixel(p)));
   }
   if (run.size() >= 2) runs->push_back(run);
 }
@@ -468,7 +469,7 @@ const MapRenderer::LegCache& MapRenderer::LegsFor(const Projection& projection,
   c.nmPerPixel = projection.NmPerPixel();
   c.waypoints = scene.waypoints;
   c.activeLeg = active;
-  Projection frame(projection.Anchor(), projection.NmPerPixel(), QPointF(0, 0));
+  Projection frame(projection.Anchor(), projection.NmPerPixel(), ScreenPoint{});
   auto valid = [&](size_t i) { return scene.waypoints[i].valid; };
   // Each leg from the waypoint before it; the active one apart, to go on top.
   for (size_t i = 1; i < n; ++i) {
@@ -480,7 +481,7 @@ const MapRenderer::LegCache& MapRenderer::LegsFor(const Projection& projection,
   for (size_t i = 0; i < n; ++i) {
     const Waypoint& w = scene.waypoints[i];
     if (!w.valid || !Drawable(frame, w.position)) continue;
-    LegCache::Mark mark{frame.ToPixel(w.position), int(i) == active,
+    LegCache::Mark mark{ToQt(frame.ToPixel(w.position)), int(i) == active,
                         QStaticText(QString::fromLatin1(w.ident.c_str()))};
     mark.label.setPerformanceHint(QStaticText::AggressiveCaching);
     c.marks.push_back(std::move(mark));
@@ -498,7 +499,7 @@ void MapRenderer::DrawForeground(QPainter& painter, const Projection& projection
 
   // The legs, then the active one on top (from the aircraft when it is the first).
   painter.save();
-  painter.translate(projection.Origin());
+  painter.translate(ToQt(projection.Origin()));
   painter.setPen(QPen(style::kLeg, style::kLegWidth, Qt::SolidLine, Qt::RoundCap));
   for (const QPolygonF& run : legs.legs) painter.drawPolyline(run);
   painter.setPen(QPen(style::kActiveLeg, style::kActiveLegWidth, Qt::SolidLine, Qt::RoundCap));
@@ -537,8 +538,8 @@ void MapRenderer::DrawForeground(QPainter& painter, const Projection& projection
       flushTrail();
       runShade = shade;
     }
-    if (run.isEmpty()) run.append(projection.ToPixel(a.position));
-    run.append(projection.ToPixel(b.position));
+    if (run.isEmpty()) run.append(ToQt(projection.ToPixel(a.position)));
+    run.append(ToQt(projection.ToPixel(b.position)));
   }
   flushTrail();
 
@@ -549,7 +550,7 @@ void MapRenderer::DrawForeground(QPainter& painter, const Projection& projection
   painter.setFont(font);
   QRectF near = bounds.adjusted(-40, -40, 40, 40);
   for (const LegCache::Mark& mark : legs.marks) {
-    QPointF at = mark.at + projection.Origin();
+    QPointF at = mark.at + ToQt(projection.Origin());
     if (!near.contains(at)) continue;
     const QImage& sprite = mark.active ? g.activeWaypointSprite : g.waypointSprite;
     painter.drawImage(at - QPointF(sprite.width() / 2.0, sprite.height() / 2.0), sprite);
@@ -558,7 +559,7 @@ void MapRenderer::DrawForeground(QPainter& painter, const Projection& projection
   }
 
   if (scene.hasAircraft && Drawable(projection, scene.aircraft))
-    DrawAircraft(painter, projection.ToPixel(scene.aircraft), scene.headingDegrees);
+    DrawAircraft(painter, ToQt(projection.ToPixel(scene.aircraft)), scene.headingDegrees);
 
   DrawScaleBar(painter, projection.NmPerPixel(), bounds);
   if (scene.status == UnitStatus::kNoUnit)

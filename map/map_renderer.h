@@ -20,6 +20,7 @@
 #include "map_scene.h"
 #include "nav_points.h"
 #include "projection.h"
+#include "qt_points.h"
 
 class QPainter;
 

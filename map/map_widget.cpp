@@ -48,14 +48,14 @@ QString MapWidget::PictureKey() const {
                     .arg(std::lround(scene_.headingDegrees));
   if (backgroundValid_) {
     // Where the view stands on the background: a pan or a followed aircraft.
-    QPointF at = backgroundProjection_.ToPixel(view_.centre);
+    QPointF at = ToQt(backgroundProjection_.ToPixel(view_.centre));
     key += QString("/%1,%2@%3")
                .arg(std::lround(at.x()))
                .arg(std::lround(at.y()))
                .arg(view_.nmPerPixel);
   }
   if (scene_.hasAircraft && backgroundValid_) {
-    QPointF p = ForegroundProjection().ToPixel(scene_.aircraft);
+    QPointF p = ToQt(ForegroundProjection().ToPixel(scene_.aircraft));
     key += QString("/%1,%2").arg(std::lround(p.x())).arg(std::lround(p.y()));
   }
   return key;
@@ -70,9 +70,10 @@ void MapWidget::SetScene(const MapScene& scene) {
 }
 
 Projection MapWidget::ForegroundProjection() const {
-  QPointF shift = backgroundProjection_.ToPixel(view_.centre) - backgroundProjection_.Origin();
+  QPointF shift =
+      ToQt(backgroundProjection_.ToPixel(view_.centre)) - ToQt(backgroundProjection_.Origin());
   return Projection(backgroundProjection_.Anchor(), backgroundProjection_.NmPerPixel(),
-                    QPointF(width() / 2.0, height() / 2.0) - shift);
+                    FromQt(QPointF(width() / 2.0, height() / 2.0) - shift));
 }
 
 void MapWidget::RenderBackgroundIfNeeded() {
@@ -80,13 +81,14 @@ void MapWidget::RenderBackgroundIfNeeded() {
   bool redo = !backgroundValid_ || background_.size() != wanted ||
               backgroundProjection_.NmPerPixel() != view_.nmPerPixel;
   if (!redo) {
-    QPointF shift = backgroundProjection_.ToPixel(view_.centre) - backgroundProjection_.Origin();
+    QPointF shift =
+        ToQt(backgroundProjection_.ToPixel(view_.centre)) - ToQt(backgroundProjection_.Origin());
     redo = std::fabs(shift.x()) > kBackgroundMargin || std::fabs(shift.y()) > kBackgroundMargin;
   }
   if (!redo) return;
   if (background_.size() != wanted) background_ = QImage(wanted, QImage::Format_RGB32);
   backgroundProjection_ = Projection(view_.centre, view_.nmPerPixel,
-                                     QPointF(wanted.width() / 2.0, wanted.height() / 2.0));
+                                     ScreenPoint{wanted.width() / 2.0, wanted.height() / 2.0});
   QPainter painter(&background_);
   renderer_->DrawBackground(painter, backgroundProjection_, QRectF(QPointF(0, 0), wanted));
   backgroundValid_ = true;
@@ -96,7 +98,7 @@ void MapWidget::RenderBackgroundIfNeeded() {
 void MapWidget::paintEvent(QPaintEvent*) {
   RenderBackgroundIfNeeded();
   Projection projection = ForegroundProjection();
-  QPointF shift = QPointF(width() / 2.0, height() / 2.0) - projection.Origin();
+  QPointF shift = QPointF(width() / 2.0, height() / 2.0) - ToQt(projection.Origin());
   QPainter painter(this);
   painter.drawImage(QPointF(-kBackgroundMargin, -kBackgroundMargin) - shift, background_);
   renderer_->DrawForeground(painter, projection, QRectF(rect()), scene_);
@@ -114,13 +116,13 @@ void MapWidget::ZoomAbout(double factor, QPointF point) {
     // part of its distance that the zoom takes away.
     // On the projection, which is not flat, a few corrections finish the job.
     QPointF centre(width() / 2.0, height() / 2.0);
-    LatLon under = ProjectionFor(view_, size()).ToLatLon(point);
+    LatLon under = ProjectionFor(view_, size()).ToLatLon(FromQt(point));
     QPointF towards = centre + (point - centre) * (1.0 - after / before);
-    view_.centre = ProjectionFor(view_, size()).ToLatLon(towards);
+    view_.centre = ProjectionFor(view_, size()).ToLatLon(FromQt(towards));
     view_.nmPerPixel = after;
     for (int i = 0; i < 4; ++i) {
       Projection now = ProjectionFor(view_, size());
-      view_.centre = now.ToLatLon(centre + (now.ToPixel(under) - point));
+      view_.centre = now.ToLatLon(FromQt(centre + (ToQt(now.ToPixel(under)) - point)));
     }
   }
   view_.nmPerPixel = after;
@@ -146,7 +148,7 @@ void MapWidget::mouseMoveEvent(QMouseEvent* event) {
   if (delta.manhattanLength() < 1) return;
   SetFollow(false);
   QPointF centre(width() / 2.0, height() / 2.0);
-  view_.centre = ProjectionFor(view_, size()).ToLatLon(centre - delta);
+  view_.centre = ProjectionFor(view_, size()).ToLatLon(FromQt(centre - delta));
   dragFrom_ = event->position();
   update();
 }

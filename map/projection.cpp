@@ -18,7 +18,7 @@ void UnitVector(LatLon p, double* x, double* y, double* z) {
   *z = std::sin(lat);
 }
 
-Projection::Projection(LatLon anchor, double nmPerPixel, QPointF origin)
+Projection::Projection(LatLon anchor, double nmPerPixel, ScreenPoint origin)
     : anchor_(anchor), nmPerPixel_(nmPerPixel > 0 ? nmPerPixel : 1.0), origin_(origin) {
   sinLat0_ = std::sin(anchor.lat * kDegrees);
   cosLat0_ = std::cos(anchor.lat * kDegrees);
@@ -26,13 +26,13 @@ Projection::Projection(LatLon anchor, double nmPerPixel, QPointF origin)
   cosLon0_ = std::cos(anchor.lon * kDegrees);
 }
 
-QPointF Projection::ToPixel(LatLon p) const {
+ScreenPoint Projection::ToPixel(LatLon p) const {
   double x, y, z;
   UnitVector(p, &x, &y, &z);
   return ToPixel(x, y, z);
 }
 
-QPointF Projection::ToPixel(double x, double y, double z) const {
+ScreenPoint Projection::ToPixel(double x, double y, double z) const {
   // The anchor's frame: east, north and up.
   double east = -sinLon0_ * x + cosLon0_ * y;
   double north = -sinLat0_ * cosLon0_ * x - sinLat0_ * sinLon0_ * y + cosLat0_ * z;
@@ -42,15 +42,15 @@ QPointF Projection::ToPixel(double x, double y, double z) const {
   double pixels = angle * kEarthRadiusNm / nmPerPixel_;
   if (horizontal < 1e-15) {
     // The anchor itself, or the point opposite it.
-    return up > 0 ? origin_ : QPointF(origin_.x(), origin_.y() + pixels);
+    return up > 0 ? origin_ : ScreenPoint{origin_.x, origin_.y + pixels};
   }
-  return QPointF(origin_.x() + pixels * east / horizontal,
-                 origin_.y() - pixels * north / horizontal);
+  return ScreenPoint{origin_.x + pixels * east / horizontal,
+                     origin_.y - pixels * north / horizontal};
 }
 
-LatLon Projection::ToLatLon(QPointF pixel) const {
-  double dx = (pixel.x() - origin_.x()) * nmPerPixel_;
-  double dy = (origin_.y() - pixel.y()) * nmPerPixel_;
+LatLon Projection::ToLatLon(ScreenPoint pixel) const {
+  double dx = (pixel.x - origin_.x) * nmPerPixel_;
+  double dy = (origin_.y - pixel.y) * nmPerPixel_;
   double rho = std::hypot(dx, dy);
   if (rho < 1e-12) return anchor_;
   double c = rho / kEarthRadiusNm;

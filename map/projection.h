@@ -5,10 +5,10 @@
 // the legs' great circles look as a pilot expects. North is up at the anchor.
 //
 // Screen pixels: the anchor lies at `origin` (a pixel of the paint device), x grows
-// to the east and y to the south, one pixel is `nmPerPixel` nautical miles.
+// to the east and y to the south, one pixel is `nmPerPixel` nautical miles. The
+// maths keeps its own point type, free of any user interface library
+// (qt_points.h turns it into Qt's where the map draws).
 #pragma once
-
-#include <QPointF>
 
 #include "wire/unit_geometry.h"
 
@@ -17,6 +17,12 @@ namespace map {
 // The map draws on the unit's sphere.
 constexpr double kEarthRadiusNm = kUnitEarthRadiusNm;
 
+// A pixel position, x to the right and y down, in fractions of a pixel.
+struct ScreenPoint {
+  double x = 0;
+  double y = 0;
+};
+
 struct LatLon {
   double lat;  // degrees north
   double lon;  // degrees east
@@ -24,30 +30,30 @@ struct LatLon {
 
 class Projection {
  public:
-  Projection() : Projection({0, 0}, 1.0, QPointF(0, 0)) {}
-  Projection(LatLon anchor, double nmPerPixel, QPointF origin);
+  Projection() : Projection({0, 0}, 1.0, ScreenPoint{}) {}
+  Projection(LatLon anchor, double nmPerPixel, ScreenPoint origin);
 
   LatLon Anchor() const { return anchor_; }
   double NmPerPixel() const { return nmPerPixel_; }
-  QPointF Origin() const { return origin_; }
+  ScreenPoint Origin() const { return origin_; }
 
   // The pixel of a point. The point opposite the anchor has no pixel of its own
   // (every direction leads there): it is put straight south at the greatest
   // distance.
-  QPointF ToPixel(LatLon p) const;
+  ScreenPoint ToPixel(LatLon p) const;
   // The same from the point's unit vector (x toward 0E, y toward 90E, z north),
   // for geometry whose vectors are computed once.
-  QPointF ToPixel(double x, double y, double z) const;
+  ScreenPoint ToPixel(double x, double y, double z) const;
   // The point under a pixel; pixels beyond half the earth's circumference from the
   // anchor are taken along their direction, wrapping over the far side.
-  LatLon ToLatLon(QPointF pixel) const;
+  LatLon ToLatLon(ScreenPoint pixel) const;
   // Great-circle distance from the anchor, radians.
   double AngleFromAnchor(double x, double y, double z) const;
 
  private:
   LatLon anchor_;
   double nmPerPixel_;
-  QPointF origin_;
+  ScreenPoint origin_;
   double sinLat0_, cosLat0_, sinLon0_, cosLon0_;
 };
 

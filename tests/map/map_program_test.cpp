@@ -52,10 +52,10 @@ TEST(MapProgram, ASnapshotShowsTheUnitsProgramAndAircraft) {
   QImage image(QString::fromStdString(png));
   ASSERT_FALSE(image.isNull());
   ASSERT_EQ(image.size(), QSize(600, 400));
-  map::Projection projection({49.5, 2.0}, 200.0 / 200, QPointF(300, 200));
+  map::Projection projection({49.5, 2.0}, 200.0 / 200, map::ScreenPoint{300, 200});
   auto pixel = [&](map::LatLon p) {
-    QPointF q = projection.ToPixel(p);
-    return image.pixelColor(int(q.x()), int(q.y()));
+    map::ScreenPoint q = projection.ToPixel(p);
+    return image.pixelColor(int(q.x), int(q.y));
   };
   EXPECT_EQ(pixel({51 + 28 / 60.0 + 39 / 3600.0, -(27 / 60.0 + 41 / 3600.0)}),
             map::style::kWaypoint);

@@ -48,6 +48,7 @@ QImage Render(map::MapRenderer& renderer, const map::MapScene& scene, const map:
 QColor PixelAt(const QImage& image, QPointF p) {
   return image.pixelColor(int(std::floor(p.x())), int(std::floor(p.y())));
 }
+QColor PixelAt(const QImage& image, map::ScreenPoint p) { return PixelAt(image, map::ToQt(p)); }
 
 TEST(MapRenderer, WaypointsAircraftAndActiveLegHaveTheirColours) {
   map::MapRenderer renderer({}, {});
@@ -58,10 +59,10 @@ TEST(MapRenderer, WaypointsAircraftAndActiveLegHaveTheirColours) {
 
   for (size_t i = 0; i < scene.waypoints.size(); ++i) {
     QColor expected = int(i) == scene.activeLeg ? map::style::kActiveLeg : map::style::kWaypoint;
-    EXPECT_EQ(PixelAt(image, projection.ToPixel(scene.waypoints[i].position)), expected)
+    EXPECT_EQ(PixelAt(image, ToQt(projection.ToPixel(scene.waypoints[i].position))), expected)
         << scene.waypoints[i].ident;
   }
-  EXPECT_EQ(PixelAt(image, projection.ToPixel(scene.aircraft)), map::style::kAircraft);
+  EXPECT_EQ(PixelAt(image, ToQt(projection.ToPixel(scene.aircraft))), map::style::kAircraft);
 
   // A quarter of the way along the active leg (clear of the aircraft and of the
   // waypoints' labels), and halfway along a leg that is not active.
@@ -102,12 +103,12 @@ TEST(MapRenderer, LandIsFilledAndWaterIsNot) {
   map::MapView view{{45, 5}, 3.0};
   QImage image = Render(renderer, scene, view);
   map::Projection projection = map::ProjectionFor(view, image.size());
-  EXPECT_EQ(PixelAt(image, projection.ToPixel({48, 2})), map::style::kLand);
-  EXPECT_EQ(PixelAt(image, projection.ToPixel({45, 5})), map::style::kWater) << "the lake";
-  EXPECT_EQ(PixelAt(image, projection.ToPixel({45, 12})), map::style::kWater);
+  EXPECT_EQ(PixelAt(image, ToQt(projection.ToPixel({48, 2}))), map::style::kLand);
+  EXPECT_EQ(PixelAt(image, ToQt(projection.ToPixel({45, 5}))), map::style::kWater) << "the lake";
+  EXPECT_EQ(PixelAt(image, ToQt(projection.ToPixel({45, 12}))), map::style::kWater);
   // The coastline: a line of its colour, blended with its neighbours where it falls
   // between pixel rows; land and water are both lighter in red.
-  QPointF coast = projection.ToPixel({40, 5});
+  QPointF coast = ToQt(projection.ToPixel({40, 5}));
   int darkest = 255;
   for (int dy = -1; dy <= 1; ++dy)
     darkest = std::min(darkest, PixelAt(image, coast + QPointF(0, dy)).red());
@@ -205,10 +206,10 @@ TEST(MapWidget, ZoomKeepsThePointUnderTheMouseAndADragEndsFollowing) {
   widget.SetFollow(false);
   widget.SetView({{47.0, 8.0}, 1.0});
   QPointF mouse(500, 100);
-  LatLon under = map::ProjectionFor(widget.View(), widget.size()).ToLatLon(mouse);
+  LatLon under = map::ProjectionFor(widget.View(), widget.size()).ToLatLon(map::FromQt(mouse));
   widget.ZoomAbout(2.0, mouse);
   EXPECT_DOUBLE_EQ(widget.View().nmPerPixel, 0.5);
-  QPointF after = map::ProjectionFor(widget.View(), widget.size()).ToPixel(under);
+  QPointF after = map::ToQt(map::ProjectionFor(widget.View(), widget.size()).ToPixel(under));
   EXPECT_NEAR(after.x(), mouse.x(), 0.5);
   EXPECT_NEAR(after.y(), mouse.y(), 0.5);
   // Zoom stops at its limits.
