@@ -105,12 +105,15 @@ int RunServe(const ServeSettings& settings) {
   }
 
   httplib::Server server;
-  // A few browsers at a time; every request is a small GET with no body.
-  server.new_task_queue = [] { return new httplib::ThreadPool(4); };
+  // A connection a browser keeps open between requests holds its thread until the
+  // keep-alive ends, and a browser opens up to six per server: sixteen threads and
+  // a short keep-alive serve a few browsers at once without one waiting on another's
+  // idle connections. Every request is a small GET with no body.
+  server.new_task_queue = [] { return new httplib::ThreadPool(16); };
   server.set_payload_max_length(4096);
   server.set_read_timeout(5, 0);
   server.set_write_timeout(10, 0);
-  server.set_keep_alive_timeout(5);
+  server.set_keep_alive_timeout(1);
   server.Get(".*", [&root](const httplib::Request& request, httplib::Response& response) {
     AddSafetyHeaders(response);
     auto file = ResolveWebPath(request.path);

@@ -40,13 +40,15 @@ class PageServerTest : public ::testing::Test {
     std::smatch port;
     ASSERT_TRUE(std::regex_search(server_->output(), port, std::regex("127\\.0\\.0\\.1:(\\d+)/")))
         << server_->output();
-    client_.emplace("127.0.0.1", std::stoi(port[1]));
+    port_ = std::stoi(port[1]);
+    client_.emplace("127.0.0.1", port_);
   }
 
   testsupport::TempFolder folder_;
   fs::path page_;
   std::optional<ChildProcess> server_;
   std::optional<httplib::Client> client_;
+  int port_ = 0;
 };
 
 TEST_F(PageServerTest, ServesThePagesFilesWithTheirTypesAndSafetyHeaders) {
@@ -92,6 +94,31 @@ TEST_F(PageServerTest, RefusesEverythingOutsideThePage) {
   ASSERT_TRUE(upload);
   EXPECT_NE(upload->status, 200);
   EXPECT_EQ(upload->get_header_value("X-Content-Type-Options"), "nosniff");
+}
+
+// A browser keeps its connections open between requests, up to six of them. Idle
+// ones must not hold every worker, or the next browser's first request waits until
+// they time out (it took five seconds, which a page load shows).
+TEST_F(PageServerTest, IdleConnectionsDoNotHoldUpANewRequest) {
+  std::vector<int> open;
+  for (int i = 0; i < 10; ++i) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    open.push_back(fd);
+    timeval wait{0, 900000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(uint16_t(port_));
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::string request = "GET /js/main.js HTTP/1.1\r\nHost: x\r\nConnection: keep-alive\r\n\r\n";
+    ASSERT_EQ(write(fd, request.data(), request.size()), ssize_t(request.size()));
+    char answer[64] = {};
+    // Answered, then left open as a browser leaves it.
+    EXPECT_GT(read(fd, answer, sizeof answer - 1), 0)
+        << "connection " << i + 1 << " waited on the " << i << " idle ones before it";
+  }
+  for (int fd : open) close(fd);
 }
 
 TEST(PageServer, SaysWhenThereIsNoPageOrThePortIsTaken) {
