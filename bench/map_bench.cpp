@@ -102,7 +102,7 @@ void BM_WindowFrame(benchmark::State& state) {
   QImage background(kSize + QSize(256, 256), QImage::Format_RGB32);
   map::Projection backgroundProjection(
       kEurope.centre, kEurope.nmPerPixel,
-      QPointF(background.width() / 2.0, background.height() / 2.0));
+      map::ScreenPoint{background.width() / 2.0, background.height() / 2.0});
   {
     QPainter painter(&background);
     renderer->DrawBackground(painter, backgroundProjection, QRectF(background.rect()));
@@ -112,7 +112,7 @@ void BM_WindowFrame(benchmark::State& state) {
     QPainter painter(&window);
     painter.drawImage(QPointF(-128, -128), background);
     map::Projection projection(kEurope.centre, kEurope.nmPerPixel,
-                               QPointF(kSize.width() / 2.0, kSize.height() / 2.0));
+                               map::ScreenPoint{kSize.width() / 2.0, kSize.height() / 2.0});
     renderer->DrawForeground(painter, projection, QRectF(window.rect()), scene);
   }
 }
