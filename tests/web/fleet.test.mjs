@@ -65,6 +65,12 @@ test(`${STATIONS} stations at 1 Hz are all listed and updated in batched frames`
   await page.waitForFunction((b) => document.querySelector('#fleet-list li[data-station="sim-00500"] .f-pos').textContent !== b,
     before, { timeout: 5000 }).catch(() => assert.fail('sim-00500 did not move in 5 s'));
 
+  // Memory stays bounded by what is drawn: only the followed aircraft keeps a trail,
+  // not every station of the fleet.
+  const trailPoints = await page.evaluate(() =>
+    [...window.tervane.store.stations.values()].reduce((n, s) => n + s.trail.length, 0));
+  assert.ok(trailPoints <= 600, `${trailPoints} trail points kept for ${STATIONS} stations`);
+
   // The fleet's end: every station's will greys its row.
   await stop(fleet, 'SIGKILL');
   await page.waitForFunction((n) => document.querySelectorAll('#fleet-list li.offline').length === n, STATIONS, { timeout: 15000 });

@@ -83,8 +83,10 @@ export class Store {
     const age = st.time !== null ? Date.now() - st.time : 0;
     s.lastSeen = retained && age > this.staleMs ? now - age : now;
     s.stale = now - s.lastSeen > this.staleMs;
-    if (st.position && !s.stale) this.addTrail(s, st.position, now);
     if (this.followed === null && st.unit !== null) this.followed = s.name;
+    // Only the followed aircraft's trail is drawn, so only it is kept: a fleet's
+    // trails would grow by hundreds of points a station for ten minutes.
+    if (st.position && !s.stale && s.name === this.followed) this.addTrail(s, st.position, now);
     this.emit([s.name], 'state');
     return s;
   }
@@ -114,6 +116,8 @@ export class Store {
 
   follow(name) {
     if (!this.stations.has(name)) return;
+    const before = this.followedStation();
+    if (before && before.name !== name) before.trail = [];
     this.followed = name;
     this.emit([name], 'follow');
   }
