@@ -62,6 +62,19 @@ std::optional<std::string> ReadPageFile(const fs::path& root, const std::string&
   return bytes;
 }
 
+// The HTTP library compresses an answer in the best encoding the browser accepts,
+// Brotli before gzip, at Brotli's highest quality: 0.65 s for the MQTT library alone,
+// every time, which a page load waits for. gzip takes 17 ms for the same file and
+// makes it 17 % larger. So a browser's Accept-Encoding is narrowed to gzip before the
+// answer goes out. The request belongs to the server's loop (it is not a const
+// object), which hands it to the handler as const only by convention.
+void AcceptGzipOnly(const httplib::Request& request) {
+  auto& headers = const_cast<httplib::Headers&>(request.headers);
+  bool gzip = request.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
+  headers.erase("Accept-Encoding");
+  if (gzip) headers.emplace("Accept-Encoding", "gzip");
+}
+
 std::string PercentEncoded(const std::string& text) {
   static const char* kHex = "0123456789ABCDEF";
   std::string out;
@@ -116,6 +129,7 @@ int RunServe(const ServeSettings& settings) {
   server.set_keep_alive_timeout(1);
   server.Get(".*", [&root](const httplib::Request& request, httplib::Response& response) {
     AddSafetyHeaders(response);
+    AcceptGzipOnly(request);
     auto file = ResolveWebPath(request.path);
     auto bytes = file ? ReadPageFile(root, file->relativePath) : std::nullopt;
     if (!bytes) {

@@ -61,7 +61,9 @@ TEST_F(PageServerTest, ServesThePagesFilesWithTheirTypesAndSafetyHeaders) {
             std::string::npos);
   EXPECT_EQ(index->get_header_value("X-Content-Type-Options"), "nosniff");
 
-  auto script = client_->Get("/js/main.js", {{"Accept-Encoding", "gzip"}});
+  // gzip, also where Brotli is accepted first: the library's Brotli takes most of a
+  // second for a large script.
+  auto script = client_->Get("/js/main.js", {{"Accept-Encoding", "br, gzip, deflate"}});
   ASSERT_TRUE(script);
   EXPECT_EQ(script->status, 200);
   EXPECT_EQ(script->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
