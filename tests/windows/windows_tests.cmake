@@ -6,7 +6,7 @@
 # GoogleTest from its sources (Debian's googletest package puts them in
 # /usr/src/googletest), built with the Windows compiler.
 find_path(TERVANE_GOOGLETEST_SOURCES googletest/CMakeLists.txt
-  PATHS /usr/src/googletest NO_DEFAULT_PATH
+  PATHS /usr/src/googletest NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
   DOC "GoogleTest's sources, built for Windows (Debian's googletest package)")
 if(NOT TERVANE_GOOGLETEST_SOURCES)
   message(FATAL_ERROR "GoogleTest's sources were not found: install Debian's googletest "
