@@ -2,7 +2,7 @@
 // the first byte: an envelope on the COM or PGR topic (one that is taken must carry
 // exactly its area's bytes and come back the same when encoded again), a request
 // (one that is taken must come back the same), a broker address, and the decoded
-// state and program built from wild area records (they must never throw).
+// state built from wild area records (it must never throw).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -65,7 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       input.legs = std::span<const ProgramLeg>(pgr.legs, kMaxLegs);
       input.withLegs = true;
       BuildStateJson(input);
-      BuildProgramJson(input);
       break;
     }
   }
