@@ -106,15 +106,6 @@ void StationPublisher::Offer(MqttConnection& connection, UnitPresence presence, 
     Send(connection, TopicOf(station_, StationTopic::kState),
          BytesOf(stateMessage_.data(), stateMessage_.size()));
     if (state.withLegs) legsSentAtMs_ = nowMs;
-    // The program on its own retained topic, when it differs from the last one sent.
-    if (presence != UnitPresence::kNone) {
-      std::string program = BuildProgramJson(state);
-      if (program != programMessage_) {
-        programMessage_ = std::move(program);
-        Send(connection, TopicOf(station_, StationTopic::kProgram),
-             BytesOf(programMessage_.data(), programMessage_.size()));
-      }
-    }
   }
   lastPresence_ = presence;
   presenceSent_ = true;
@@ -125,9 +116,6 @@ void StationPublisher::Republish(MqttConnection& connection) {
   Send(connection, TopicOf(station_, StationTopic::kOnline), BytesOf(online.data(), online.size()));
   if (!comMessage_.empty()) Send(connection, TopicOf(station_, StationTopic::kCom), comMessage_);
   if (!pgrMessage_.empty()) Send(connection, TopicOf(station_, StationTopic::kPgr), pgrMessage_);
-  if (!programMessage_.empty())
-    Send(connection, TopicOf(station_, StationTopic::kProgram),
-         BytesOf(programMessage_.data(), programMessage_.size()));
   if (!stateMessage_.empty())
     Send(connection, TopicOf(station_, StationTopic::kState),
          BytesOf(stateMessage_.data(), stateMessage_.size()));

@@ -1,11 +1,11 @@
 // What one station publishes, given its unit's two areas as read: the areas' exact
 // bytes in envelopes on .../com and .../pgr, each only when it changed; the decoded
 // state on .../state after every change (with the program's legs when the program
-// changed, and at least every ten seconds for subscribers that came late); the
-// program alone on .../program when it changed; and the birth message on .../online. Every message
-// is retained, QoS 1. After a reconnect the last of each is sent again unchanged (the same sequence
-// numbers), so a broker that lost its retained messages has them back, and a mirror that already
-// took them sees duplicates, not news.
+// changed, and at least every ten seconds for subscribers that came late); and the
+// birth message on .../online. Every message is retained, QoS 1. After a reconnect
+// the last of each is sent again unchanged (the same sequence numbers), so a broker
+// that lost its retained messages has them back, and a mirror that already took
+// them sees duplicates, not news.
 //
 // The tervane-link publisher feeds it from the real areas; the fleet simulator
 // feeds it from simulated units.
@@ -57,7 +57,7 @@ class StationPublisher {
   UnitPresence lastPresence_ = UnitPresence::kNone;
   bool presenceSent_ = false;
   std::vector<uint8_t> comMessage_, pgrMessage_;
-  std::string stateMessage_, programMessage_;
+  std::string stateMessage_;
   uint64_t legsSentAtMs_ = 0;
   // The last two distinct positions, for the ground track.
   std::optional<std::pair<GeoCoord, GeoCoord>> lastPosition_;

@@ -19,8 +19,6 @@ const char* Leaf(StationTopic what) {
       return "pgr";
     case StationTopic::kState:
       return "state";
-    case StationTopic::kProgram:
-      return "program";
     case StationTopic::kOnline:
       return "online";
     case StationTopic::kRequest:
@@ -54,7 +52,7 @@ std::string EveryStationTopic(StationTopic what) { return std::string(kRoot) + "
 std::optional<StationTopic> ParseStationTopic(std::string_view topic, std::string_view station) {
   if (topic.size() > kMaxTopicBytes) return std::nullopt;
   for (StationTopic what : {StationTopic::kCom, StationTopic::kPgr, StationTopic::kState,
-                            StationTopic::kProgram, StationTopic::kOnline, StationTopic::kRequest})
+                            StationTopic::kOnline, StationTopic::kRequest})
     if (topic == TopicOf(station, what)) return what;
   return std::nullopt;
 }

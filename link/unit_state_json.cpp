@@ -59,19 +59,6 @@ std::optional<double> LongitudeDegrees(const GeoCoord& c) {
   return CoordToDegrees(c);
 }
 
-std::string BuildProgramJson(const StateInput& in) {
-  const ComArea& com = in.com;
-  int legCount =
-      int(std::clamp<int64_t>(com.legCount, 0, std::min<size_t>(kMaxLegs, in.legs.size())));
-  Json legs = Json::array();
-  for (int i = 0; i < legCount; ++i) legs.push_back(Leg(in.legs[size_t(i)]));
-  Json out = {{"v", kStateVersion},
-              {"station", in.station},
-              {"checksum", int(com.programChecksum)},
-              {"legs", std::move(legs)}};
-  return out.dump();
-}
-
 std::string BuildStateJson(const StateInput& in) {
   // The record is packed: its fields are copied out (int(...)) before the JSON
   // library takes them by reference.

@@ -235,7 +235,6 @@ TEST_F(LinkBrokerTest, AMirrorRefusesWhereAUnitRuns) {
 const char kAccessList[] = R"(pattern write tervane/%u/com
 pattern write tervane/%u/pgr
 pattern write tervane/%u/state
-pattern write tervane/%u/program
 pattern write tervane/%u/online
 pattern read tervane/%u/request
 

@@ -285,10 +285,6 @@ TEST(LinkState, DecodesTheUnitAndItsActiveLeg) {
   EXPECT_EQ(state["activeLeg"]["eta"]["minutes"], 7);
   ASSERT_EQ(state["legs"].size(), 2u);
   EXPECT_NEAR(state["legs"][0]["lon"].get<double>(), -0.4614, 1e-3);
-  // The program on its own topic: the same legs, for subscribers that come late.
-  auto program = nlohmann::json::parse(BuildProgramJson(in));
-  EXPECT_EQ(program["station"], "st");
-  EXPECT_EQ(program["legs"], state["legs"]);
 }
 
 // Another process's words: whatever they hold, the state says null where it cannot
@@ -311,7 +307,6 @@ TEST(LinkState, WildRecordsBecomeNulls) {
   EXPECT_TRUE(state["activeLeg"].is_null());  // leg 98 of 3
   EXPECT_EQ(state["legs"].size(), 3u);
   EXPECT_TRUE(state["legs"][0]["lat"].is_null());  // a zeroed leg has no hemisphere
-  EXPECT_EQ(nlohmann::json::parse(BuildProgramJson(in))["legs"].size(), 3u);
 
   in.com.activeLeg = 0;
   state = nlohmann::json::parse(BuildStateJson(in));

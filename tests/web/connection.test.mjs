@@ -1,7 +1,6 @@
 // The page without its broker, and stations that fall silent: the banner counts down
 // retries that back off 1, 2, 4 ... s and goes once the broker answers; a station whose
-// state stops arriving goes offline after the timeout even when no will says so; a page
-// that joins late has the program from its retained topic.
+// state stops arriving goes offline after the timeout even when no will says so.
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -9,7 +8,7 @@ import { requireEnvironment } from './support/env.mjs';
 import { startBroker, freePort } from './support/broker.mjs';
 import { startServer, launchBrowser, openPage, pageUrl } from './support/page.mjs';
 import { connectClient, publish, close } from './support/mqtt.mjs';
-import { makeState, LEGS } from './support/fixtures.mjs';
+import { makeState } from './support/fixtures.mjs';
 
 requireEnvironment();
 
@@ -97,26 +96,5 @@ test('a station whose state stops arriving goes offline after the timeout, and b
   assert.deepEqual([...page.errors, ...p2.errors], []);
   await close(client);
   await p2.close();
-  await page.close();
-});
-
-// The retained state most often carries no legs (they come with a full state every
-// ten seconds); the retained program gives a page that joins late the legs at once.
-test('a page that joins late has the program at once from the retained program', { timeout: 30000 }, async () => {
-  const broker = await startBroker();
-  brokers.push(broker);
-  const client = await connectClient(broker);
-  const program = { v: 1, station: 'late', checksum: 1610164, legs: LEGS };
-  await publish(client, 'tervane/late/program', JSON.stringify(program), { retain: true });
-  await publish(client, 'tervane/late/state', JSON.stringify(makeState('late', { legs: undefined })), { retain: true });
-  const page = await openPage(browser.context, pageUrl(server, broker, { station: 'late' }));
-  await page.waitForFunction((n) => document.querySelectorAll('#u-legs li').length === n, LEGS.length, { timeout: 3000 });
-  assert.equal(await page.textContent('#u-legs li:nth-child(6)').then((t) => /EDDM/.test(t)), true);
-  // A program that is not one is counted, and the legs shown stay.
-  await publish(client, 'tervane/late/program', JSON.stringify({ ...program, legs: 'many' }));
-  await page.waitForFunction(() => window.tervaneDiagnostics.ignored['program: legs'] === 1);
-  assert.equal(await page.locator('#u-legs li').count(), LEGS.length);
-  assert.deepEqual(page.errors, []);
-  await close(client);
   await page.close();
 });

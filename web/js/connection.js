@@ -5,7 +5,7 @@
 const MIN_RETRY_MS = 1000;
 const MAX_RETRY_MS = 30000;
 export const MAX_PACKET_BYTES = 128 * 1024;
-export const TOPICS = ['tervane/+/state', 'tervane/+/program', 'tervane/+/online'];
+export const TOPICS = ['tervane/+/state', 'tervane/+/online'];
 
 export class Connection {
   constructor({ url, username, password, banner, onMessage, onConnect, onStatus }) {

@@ -74,29 +74,6 @@ function decodeLeg(f, raw) {
   };
 }
 
-// The program alone (tervane/<station>/program, retained): {program: {checksum,
-// legs}, badFields} or {error: kind}, checked as a state's legs are.
-export function decodeProgram(text, topicStation) {
-  let raw;
-  try {
-    raw = JSON.parse(text);
-  } catch {
-    return { error: 'notJson' };
-  }
-  if (raw === null || typeof raw !== 'object' || Array.isArray(raw)) return { error: 'notObject' };
-  if (raw.v !== 1) return { error: 'version' };
-  if (!validStationName(raw.station) || raw.station !== topicStation) return { error: 'station' };
-  if (!Array.isArray(raw.legs) || raw.legs.length > MAX_LEGS) return { error: 'legs' };
-  const f = new Fields();
-  return {
-    program: {
-      checksum: f.int(raw.checksum, -2147483648, 4294967295),
-      legs: raw.legs.map((l) => decodeLeg(f, l) ?? { ident: '', name: '', lat: null, lon: null }),
-    },
-    badFields: f.bad,
-  };
-}
-
 // Returns {state, badFields} or {error: kind}, for a payload its receiver has already
 // held to MAX_MESSAGE_BYTES; `topicStation` is the station its topic names.
 export function decodeState(text, topicStation) {

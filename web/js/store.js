@@ -1,7 +1,7 @@
 // Every station heard: its last state, its program, whether it is online, and which
 // one the views follow. Views subscribe and are told which stations changed.
 
-import { decodeProgram, decodeState, parseTopic, MAX_MESSAGE_BYTES } from './state.js';
+import { decodeState, parseTopic, MAX_MESSAGE_BYTES } from './state.js';
 import { countIgnored, countBadFields, diagnostics } from './diagnostics.js';
 
 const TRAIL_POINTS = 600;
@@ -62,7 +62,7 @@ export class Store {
       this.emit([s.name], 'online');
       return s;
     }
-    if (t.kind !== 'state' && t.kind !== 'program') { countIgnored('topic'); return null; }
+    if (t.kind !== 'state') { countIgnored('topic'); return null; }
     if (bytes > MAX_MESSAGE_BYTES) { countIgnored('oversized'); return null; } // before decoding it
     let text;
     try {
@@ -71,7 +71,6 @@ export class Store {
       countIgnored('notUtf8');
       return null;
     }
-    if (t.kind === 'program') return this.takeProgram(t.station, text);
     const r = decodeState(text, t.station);
     if (r.error) { countIgnored(r.error); return null; }
     if (r.badFields) countBadFields(r.badFields);
@@ -89,18 +88,6 @@ export class Store {
     // trails would grow by hundreds of points a station for ten minutes.
     if (st.position && !s.stale && s.name === this.followed) this.addTrail(s, st.position, now);
     this.emit([s.name], 'state');
-    return s;
-  }
-
-  // The program alone, which a page that joins late has at once (the retained state
-  // most often carries no legs).
-  takeProgram(name, text) {
-    const r = decodeProgram(text, name);
-    if (r.error) { countIgnored('program: ' + r.error); return null; }
-    if (r.badFields) countBadFields(r.badFields);
-    const s = this.station(name);
-    s.legs = r.program.legs;
-    this.emit([s.name], 'program');
     return s;
   }
 

@@ -22,7 +22,7 @@ bool ValidStationName(std::string_view name);
 // when nothing is left.
 std::string StationNameFromHost(std::string_view host);
 
-enum class StationTopic { kCom, kPgr, kState, kProgram, kOnline, kRequest };
+enum class StationTopic { kCom, kPgr, kState, kOnline, kRequest };
 
 // "tervane/<station>/<what>".
 std::string TopicOf(std::string_view station, StationTopic what);

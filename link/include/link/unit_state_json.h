@@ -40,12 +40,6 @@ struct StateInput {
 
 std::string BuildStateJson(const StateInput& input);
 
-// The program alone, retained on tervane/<station>/program whenever it changes, so
-// that a subscriber that joins late has the legs at once instead of with the next
-// state that carries them: {"v", "station", "checksum", "legs": [...]}, the legs as
-// in the state. Built from the same input (the unit's COM record and its legs).
-std::string BuildProgramJson(const StateInput& input);
-
 // A coordinate of the areas in degrees, or nothing when it is out of range.
 std::optional<double> LatitudeDegrees(const GeoCoord& c);
 std::optional<double> LongitudeDegrees(const GeoCoord& c);

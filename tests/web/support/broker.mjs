@@ -58,7 +58,6 @@ export async function startBroker({ acl = false, dir, wsPort } = {}) {
     const aclFile = path.join(dir, 'acl');
     writeFileSync(aclFile, [
       'pattern write tervane/%u/state',
-      'pattern write tervane/%u/program',
       'pattern write tervane/%u/online',
       'pattern write tervane/%u/com',
       'pattern write tervane/%u/pgr',
@@ -69,12 +68,10 @@ export async function startBroker({ acl = false, dir, wsPort } = {}) {
       '',
       'user reader',
       'topic read tervane/+/state',
-      'topic read tervane/+/program',
       'topic read tervane/+/online',
       '',
       'user pilot',
       'topic read tervane/+/state',
-      'topic read tervane/+/program',
       'topic read tervane/+/online',
       'topic write tervane/+/request',
       '',
