@@ -54,9 +54,15 @@ test('at the start: following the aircraft, 1:110m land only, the other station 
   assert.ok(!fetched.some((f) => f.includes('50m')), 'the 1:50m atlas not loaded yet');
 
   const pal = await page.evaluate(() => window.tervane.palette());
+  // Other stations are redrawn at most twice a second: give the dot a few frames.
   const o = await pixelOf(OTHER);
-  const shot = decodePng(await page.screenshot());
-  assert.ok(near(shot.pixel(o.x, o.y), hexColour(pal.other)), `the other station at ${o.x},${o.y}: ${shot.pixel(o.x, o.y)}`);
+  let colour;
+  for (let tries = 0; tries < 10; tries++) {
+    colour = decodePng(await page.screenshot()).pixel(o.x, o.y);
+    if (near(colour, hexColour(pal.other))) break;
+    await page.waitForTimeout(300);
+  }
+  assert.ok(near(colour, hexColour(pal.other)), `the other station at ${o.x},${o.y}: ${colour}`);
 
   // Once what the start brought in is drawn, nothing more is.
   const count = () => page.evaluate(() => window.tervaneDiagnostics.frameCount);
@@ -93,6 +99,12 @@ test('dragging pans and stops following; the toggle brings the aircraft back to 
   await page.click('#map-follow');
   assert.equal((await view()).follow, true);
   const p = makeState('demo').position;
+  // The map re-centres on the aircraft in a frame after the click: measure after it.
+  await page.waitForFunction(([lat, lon]) => {
+    const q = window.tervane.pixelOf(lat, lon);
+    const r = document.querySelector('#map-canvas').getBoundingClientRect();
+    return q && Math.hypot(q.x - (r.left + r.width / 2), q.y - (r.top + r.height / 2)) < 1;
+  }, [p.lat, p.lon]);
   const a = await pixelOf(p);
   await page.mouse.move(400, 400);
   await page.mouse.down();
